@@ -1,0 +1,41 @@
+# Shared by scripts/play and scripts/test: the project's root, and installing Debian packages.
+
+PLONKO_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+
+# Packages the game needs to build and run.
+PLONKO_BUILD_PACKAGES=(build-essential cmake ninja-build pkg-config libsdl2-dev libpng-dev libgif-dev)
+
+# Packages the tests need on top of those.
+PLONKO_TEST_PACKAGES=(googletest libgtest-dev xvfb xdotool x11-utils desktop-file-utils)
+
+# Installs those of the named packages that are not installed yet, as root or through sudo.
+ensure_packages() {
+    local missing=()
+    local package
+    for package in "$@"; do
+        if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
+            missing+=("$package")
+        fi
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+
+    echo "Installing missing packages: ${missing[*]}"
+    local as_root=()
+    if [ "$(id -u)" -ne 0 ]; then
+        if ! command -v sudo >/dev/null 2>&1; then
+            echo "These packages are missing and sudo is not available: ${missing[*]}" >&2
+            return 1
+        fi
+        as_root=(sudo)
+    fi
+    "${as_root[@]}" apt-get update -q
+    DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+}
+
+# Configures (if needed) and builds the project in the given folder with the extra CMake options.
+build_project() {
+    local build_dir=$1
+    shift
+    cmake -S "$PLONKO_ROOT" -B "$build_dir" -G Ninja "$@"
+    cmake --build "$build_dir" --parallel "$(nproc)"
+}

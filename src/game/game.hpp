@@ -1,0 +1,44 @@
+// One game of Plonko and everything that can happen in it.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "board.hpp"
+#include "game_event.hpp"
+#include "piece.hpp"
+
+inline constexpr std::int32_t POINTS_PER_LINE = 100;
+
+struct Game {
+    Board board = empty_board();
+    Piece current;             // the falling piece under the player's control
+    Piece next;                // the preview; never moved, it becomes current at the next spawn
+    std::int32_t score = 0;    // wraps around on overflow
+    bool paused = false;       // stops gravity, nothing else
+    bool game_over = false;    // set when a spawned piece collides; only a new game clears it
+
+    // A fresh game: empty board, then the current and the next piece drawn in that order.
+    // Throws EntropyUnavailable if pieces cannot be drawn.
+    static Game new_game();
+
+    // Building blocks of the rules.
+    bool collides(const Shape& shape, std::int32_t x, std::int32_t y) const;
+    void lock_piece();          // copy the current piece's cells that lie inside the board
+    std::size_t clear_lines();  // remove every full row; how many were removed
+    void spawn_next();          // current becomes a copy of next; next is drawn anew
+
+    // The player's actions.
+    bool try_move(std::int32_t dx, std::int32_t dy);  // true if refused (nothing changed)
+    void rotate();                                    // a quarter turn clockwise, if it fits
+    void hard_drop();                                 // drop, lock, score and spawn at once
+    void toggle_pause();
+
+    // Gravity: move the piece down one row, or lock it and spawn the next.
+    GameEvents step();
+
+private:
+    bool current_collides() const;
+    void add_points(std::size_t lines);
+    std::size_t land_current();  // lock, clear and score, then spawn; the rows removed
+};

@@ -1,0 +1,46 @@
+#include "frame_clock.hpp"
+
+#include <cerrno>
+#include <ctime>
+
+namespace frame_clock {
+namespace {
+
+constexpr std::int64_t NANOSECONDS_PER_SECOND = 1'000'000'000;
+
+void sleep_until(std::int64_t deadline) {
+    timespec wake_at{};
+    wake_at.tv_sec = static_cast<std::time_t>(deadline / NANOSECONDS_PER_SECOND);
+    wake_at.tv_nsec = static_cast<long>(deadline % NANOSECONDS_PER_SECOND);
+    // A signal (SIGINT, say) interrupts the sleep; the deadline is absolute, so just sleep on.
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &wake_at, nullptr) == EINTR) {
+    }
+}
+
+}  // namespace
+
+std::int64_t now() {
+    timespec time{};
+    clock_gettime(CLOCK_MONOTONIC, &time);
+    return static_cast<std::int64_t>(time.tv_sec) * NANOSECONDS_PER_SECOND + time.tv_nsec;
+}
+
+void start(FrameClock& clock) {
+    clock.frame_start = now();
+    clock.last_frame_seconds = 0.0f;
+}
+
+void set_target_fps(FrameClock& clock, int fps) {
+    clock.target_nanoseconds = fps > 0 ? NANOSECONDS_PER_SECOND / fps : 0;
+}
+
+void end_frame(FrameClock& clock) {
+    const std::int64_t deadline = clock.frame_start + clock.target_nanoseconds;
+    if (clock.target_nanoseconds > 0 && now() < deadline) sleep_until(deadline);
+    const std::int64_t frame_end = now();
+    clock.last_frame_seconds =
+        static_cast<float>(static_cast<double>(frame_end - clock.frame_start) / NANOSECONDS_PER_SECOND);
+    clock.frame_start = frame_end;
+}
+
+}  // namespace frame_clock
