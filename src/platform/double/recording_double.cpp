@@ -95,14 +95,21 @@ void CloseWindow(void) {
 
 void SetTargetFPS(int fps) { recording_double::record({"SetTargetFPS", {fps}, {}, {}}); }
 
-float GetFrameTime(void) { return state().current.frame_time; }
+float GetFrameTime(void) {
+    recording_double::record({"GetFrameTime", {}, {}, {}});
+    return state().current.frame_time;
+}
 
 bool IsKeyDown(int key) {
+    recording_double::record({"IsKeyDown", {key}, {}, {}});
     const auto& frame = state().current;
     return recording_double::contains(frame.held, key) || recording_double::contains(frame.pressed, key);
 }
 
-bool IsKeyPressed(int key) { return recording_double::contains(state().current.pressed, key); }
+bool IsKeyPressed(int key) {
+    recording_double::record({"IsKeyPressed", {key}, {}, {}});
+    return recording_double::contains(state().current.pressed, key);
+}
 
 void BeginDrawing(void) { recording_double::record({"BeginDrawing", {}, {}, {}}); }
 

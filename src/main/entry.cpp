@@ -1,0 +1,56 @@
+#include "entry.hpp"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "controls.hpp"
+#include "fatal_error.hpp"
+#include "game.hpp"
+#include "kind_supply.hpp"
+#include "raylib.h"
+#include "renderer.hpp"
+
+namespace {
+
+// Closes the window when the run leaves its scope, however it leaves.
+struct OpenWindow {
+    OpenWindow() = default;
+    OpenWindow(const OpenWindow&) = delete;
+    OpenWindow& operator=(const OpenWindow&) = delete;
+    ~OpenWindow() { CloseWindow(); }
+};
+
+int fail(const std::string& message) {
+    std::fprintf(stderr, "plonko: %s\n", message.c_str());
+    return EXIT_FATAL;
+}
+
+void run_frame_loop() {
+    Game game = Game::new_game();
+    Timers timers;
+    while (!WindowShouldClose()) {
+        const float dt = GetFrameTime();
+        update_frame(game, timers, dt);
+        draw_game(game);
+    }
+}
+
+}  // namespace
+
+int run_plonko() {
+    SetConfigFlags(FLAG_VSYNC_HINT);
+    InitWindow(WINDOW_WIDTH, WINDOW_HEIGHT, WINDOW_TITLE);
+    if (!IsWindowReady()) return fail("Attempting to create window failed!");
+    SetTargetFPS(TARGET_FPS);
+    try {
+        const OpenWindow window;
+        run_frame_loop();  // the game is released when it returns, before the window closes
+    } catch (const FatalError& error) {
+        return fail(error.message);
+    } catch (const EntropyUnavailable& error) {
+        return fail(std::string("cannot seed the random generator from the system's entropy source: ") +
+                    std::strerror(error.error_number));
+    }
+    return 0;
+}

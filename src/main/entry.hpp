@@ -1,0 +1,12 @@
+// The whole run of the program: start-up, the frame loop and shutdown.
+#pragma once
+
+inline constexpr int WINDOW_WIDTH = 360;
+inline constexpr int WINDOW_HEIGHT = 410;
+inline constexpr const char* WINDOW_TITLE = "Plonko";
+inline constexpr int TARGET_FPS = 30;
+
+// Runs the game until the window is closed; returns the exit status: 0 after a normal end,
+// 101 after a failure, whose message has then gone to standard error. Expects the standard
+// streams to be prepared (standard_streams.hpp).
+int run_plonko();

@@ -1,0 +1,8 @@
+// The line written on standard output for every gravity step that removes rows.
+#pragma once
+
+#include <cstddef>
+
+// Writes "Lines cleared: " and the count, then a line feed, and hands it to the system at once.
+// Throws FatalError when standard output refuses it.
+void write_report_line(std::size_t lines_cleared);

@@ -1,0 +1,68 @@
+#include "renderer.hpp"
+
+#include <array>
+#include <charconv>
+#include <cstring>
+
+namespace {
+
+// The grid has no line along the board's right and bottom edges: horizontal lines stop at x = 200
+// and vertical ones at y = 400, and there is one line per row and per column from the top-left.
+constexpr std::int32_t GRID_RIGHT = 200;
+constexpr std::int32_t GRID_BOTTOM = 400;
+
+void draw_grid(const Board& board) {
+    for (std::int32_t r = 0; r < static_cast<std::int32_t>(board.size()); ++r) {
+        draw_grid_line(0, r * CELL_SIZE, GRID_RIGHT, r * CELL_SIZE);
+    }
+    for (std::int32_t c = 0; c < static_cast<std::int32_t>(board[0].size()); ++c) {
+        draw_grid_line(c * CELL_SIZE, 0, c * CELL_SIZE, GRID_BOTTOM);
+    }
+}
+
+// Draws each filled cell of a matrix with its cell (0, 0) at pixel (left, top).
+template <class Matrix>
+void draw_cells(const Matrix& matrix, std::int32_t left, std::int32_t top, Color color) {
+    for (std::int32_t r = 0; r < static_cast<std::int32_t>(matrix.size()); ++r) {
+        const auto& row = matrix[static_cast<std::size_t>(r)];
+        for (std::int32_t c = 0; c < static_cast<std::int32_t>(row.size()); ++c) {
+            if (row[static_cast<std::size_t>(c)] != 0) draw_cell(left + c * CELL_SIZE, top + r * CELL_SIZE, color);
+        }
+    }
+}
+
+// "Score: " and the score in decimal, formed in a buffer of its own so no frame allocates.
+void draw_score(std::int32_t score) {
+    constexpr const char prefix[] = "Score: ";
+    std::array<char, sizeof prefix + 12> text{};
+    std::memcpy(text.data(), prefix, sizeof prefix - 1);
+    char* end = std::to_chars(text.data() + sizeof prefix - 1, text.data() + text.size() - 1, score).ptr;
+    *end = '\0';
+    draw_label(text.data(), SCORE_LABEL_Y);
+}
+
+}  // namespace
+
+void draw_cell(std::int32_t x, std::int32_t y, Color color) { DrawRectangle(x, y, CELL_SIZE, CELL_SIZE, color); }
+
+void draw_grid_line(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) {
+    DrawLine(x1, y1, x2, y2, DARKGRAY);
+}
+
+void draw_label(const char* text, std::int32_t y) { DrawText(text, PANEL_X, y, FONT_SIZE, WHITE); }
+
+void draw_game(const Game& game) {
+    BeginDrawing();
+    ClearBackground(BLACK);
+    draw_grid(game.board);
+    if (!game.game_over) {
+        draw_cells(game.board, 0, 0, RED);
+        draw_cells(game.current.shape, game.current.x * CELL_SIZE, game.current.y * CELL_SIZE, GREEN);
+        draw_cells(game.next.shape, PANEL_X, PREVIEW_Y, DARKGREEN);
+    }
+    draw_label("Next piece:", NEXT_LABEL_Y);
+    draw_score(game.score);
+    if (game.paused) draw_label("Paused", STATE_LABEL_Y);
+    if (game.game_over) draw_label("Game Over", STATE_LABEL_Y);
+    EndDrawing();
+}

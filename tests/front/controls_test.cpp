@@ -1,0 +1,156 @@
+#include <gtest/gtest.h>
+
+#include "../game/game_fixtures.hpp"
+#include "controls.hpp"
+#include "recorded_calls.hpp"
+
+namespace {
+
+using recording_double::Frame;
+
+class Controls : public ::testing::Test {
+protected:
+    void SetUp() override { recording_double::reset(); }
+
+    Game game = game_with(PieceKind::T, PieceKind::O, {PieceKind::O});
+    Timers timers;
+
+    // One pass with these keys; returns how many rows the piece fell in it.
+    void pass(float dt, std::vector<int> held = {}, std::vector<int> pressed = {}) {
+        recording_double::set_frame(Frame{std::move(held), std::move(pressed), dt, false});
+        update_frame(game, timers, dt);
+    }
+
+    // A game whose every spawned piece collides at once: each step reports GameOver.
+    void block_the_spawn() {
+        fill_rows(game.board, 2, {"....1....."});
+        game.current = Piece::of_kind(PieceKind::O);
+    }
+};
+
+TEST_F(Controls, KeysAreTestedOnceEachInOrder) {
+    pass(0.0f);
+    EXPECT_EQ(described_calls({"IsKeyDown", "IsKeyPressed"}),
+              (std::vector<std::string>{"IsKeyDown 263", "IsKeyDown 262", "IsKeyDown 264", "IsKeyPressed 32",
+                                        "IsKeyPressed 265", "IsKeyPressed 80"}));
+}
+
+TEST_F(Controls, SpaceThenUpTurnsTheNewPiece) {
+    game.next = Piece::of_kind(PieceKind::T);
+    pass(0.0f, {}, {KEY_SPACE, KEY_UP});
+    EXPECT_EQ(game.board[19][5], 3);  // the T dropped
+    EXPECT_EQ(game.current.y, 0);
+    EXPECT_EQ(game.current.shape, (Shape{{0, 3, 0}, {0, 3, 3}, {0, 3, 0}}));  // the new T turned
+}
+
+TEST_F(Controls, HeldArrowsRepeatEveryPassHeldUpAndSpaceActOnce) {
+    for (int i = 0; i < 10; ++i) pass(0.0f, {KEY_LEFT});
+    EXPECT_EQ(game.current.x, 0);
+    pass(0.0f, {}, {KEY_UP});
+    const Shape turned_once = game.current.shape;
+    for (int i = 0; i < 5; ++i) pass(0.0f, {KEY_UP});
+    EXPECT_EQ(game.current.shape, turned_once);
+    pass(0.0f, {}, {KEY_SPACE});
+    for (int i = 0; i < 5; ++i) pass(0.0f, {KEY_SPACE});
+    int filled = 0;
+    for (const auto& row : game.board)
+        for (Cell cell : row) filled += cell != 0;
+    EXPECT_EQ(filled, 4);
+    for (int i = 0; i < 3; ++i) pass(0.0f, {KEY_DOWN});
+    EXPECT_EQ(game.current.y, 3);
+}
+
+TEST_F(Controls, GravityStepsOnceHalfASecondHasGathered) {
+    const float dt = 1.0f / 30.0f;
+    float sum = 0.0f;
+    for (int i = 0; i < 40; ++i) {
+        const std::int32_t y = game.current.y;
+        sum += dt;
+        const bool due = sum >= GRAVITY_INTERVAL;
+        if (due) sum -= GRAVITY_INTERVAL;
+        pass(dt);
+        EXPECT_EQ(game.current.y, y + (due ? 1 : 0)) << "pass " << i;
+    }
+    EXPECT_EQ(game.current.y, 2);
+}
+
+TEST_F(Controls, LongFrameRunsOneStepPerPassAndKeepsTheSurplus) {
+    pass(2.2f);
+    EXPECT_EQ(game.current.y, 1);
+    EXPECT_FLOAT_EQ(timers.gravity_timer, 1.7f);
+    const std::vector<float> left = {1.7f + 1.0f / 30 - 0.5f, 1.7f + 2.0f / 30 - 1.0f, 1.7f + 3.0f / 30 - 1.5f};
+    for (int i = 0; i < 3; ++i) {
+        pass(1.0f / 30.0f);
+        EXPECT_EQ(game.current.y, 2 + i);
+        EXPECT_NEAR(timers.gravity_timer, left[static_cast<std::size_t>(i)], 1e-5);
+    }
+    pass(1.0f / 30.0f);
+    EXPECT_EQ(game.current.y, 4);  // 0.33 s left: no step
+}
+
+TEST_F(Controls, PauseStopsGravityWithoutABacklog) {
+    timers.gravity_timer = 0.49f;
+    pass(0.02f, {}, {KEY_P});  // the step due in this pass already sees the pause
+    EXPECT_TRUE(game.paused);
+    EXPECT_EQ(game.current.y, 0);
+    EXPECT_NEAR(timers.gravity_timer, 0.01f, 1e-6);
+    for (int i = 0; i < 90; ++i) pass(1.0f / 30.0f);
+    EXPECT_EQ(game.current.y, 0);
+    EXPECT_LT(timers.gravity_timer, GRAVITY_INTERVAL);
+    pass(0.0f, {KEY_RIGHT});  // keys act while paused
+    EXPECT_EQ(game.current.x, SPAWN_X + 1);
+    pass(1.0f / 30.0f, {}, {KEY_P});
+    for (int i = 0; i < 15; ++i) pass(1.0f / 30.0f);
+    EXPECT_LE(game.current.y, 1);  // the normal pace again, no burst
+}
+
+TEST_F(Controls, RestartAfterGameOverEventsAddUpToTwoSeconds) {
+    block_the_spawn();
+    for (int step = 1; step <= 3; ++step) {
+        pass(0.5f);
+        EXPECT_TRUE(game.game_over);
+        EXPECT_FLOAT_EQ(timers.restart_timer, 0.5f * static_cast<float>(step));
+    }
+    game.board[5][0] = 1;  // marks the old game
+    pass(0.5f);            // the fourth GameOver reaches 2.0
+    EXPECT_FALSE(game.game_over);
+    EXPECT_EQ(game.board[5][0], 0);
+    EXPECT_EQ(game.score, 0);
+    EXPECT_EQ(timers.restart_timer, 0.0f);
+    EXPECT_EQ(timers.gravity_timer, 0.0f);  // only the step's own 0.5 was taken off
+}
+
+TEST_F(Controls, RestartAddsTheWholeGatheredTime) {
+    block_the_spawn();
+    pass(1.2f);
+    EXPECT_FLOAT_EQ(timers.restart_timer, 1.2f);
+    pass(0.8f);  // 0.7 + 0.8 = 1.5 gathered: 2.7 in all
+    EXPECT_FALSE(game.game_over);
+    EXPECT_EQ(timers.restart_timer, 0.0f);
+    EXPECT_FLOAT_EQ(timers.gravity_timer, 1.0f);
+}
+
+TEST_F(Controls, LinesClearedWritesItsLineBeforeGameOverRestarts) {
+    // The O lands on the floor, fills the bottom row, and the next O spawns onto a blocker.
+    game.current = Piece::of_kind(PieceKind::O);
+    game.current.y = 18;
+    fill_rows(game.board, 0, {"....1....."});  // moves to row 1 as the full row goes
+    fill_rows(game.board, 19, {"1111..1111"});
+    timers.restart_timer = 1.8f;
+    testing::internal::CaptureStdout();
+    pass(0.5f);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Lines cleared: 1\n");
+    EXPECT_FALSE(game.game_over);  // 1.8 + 0.5 restarted it
+    EXPECT_EQ(game.score, 0);
+}
+
+TEST_F(Controls, HardDropScoresButWritesNoLine) {
+    game.current = Piece::of_kind(PieceKind::O);
+    fill_rows(game.board, 19, {"1111..1111"});
+    testing::internal::CaptureStdout();
+    pass(0.0f, {}, {KEY_SPACE});
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(game.score, 100);
+}
+
+}  // namespace
