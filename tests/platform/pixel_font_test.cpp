@@ -10,23 +10,23 @@
 
 namespace {
 
-struct Run {
+struct FillRun {
     int x;
     int y;
     int w;
     int h;
-    bool operator==(const Run&) const = default;
+    bool operator==(const FillRun&) const = default;
 };
 
-std::vector<Run> runs_of(std::string_view text, int x, int y, int font_size) {
-    std::vector<Run> runs;
+std::vector<FillRun> runs_of(std::string_view text, int x, int y, int font_size) {
+    std::vector<FillRun> runs;
     pixel_font::for_each_run(text, x, y, font_size,
                              [&](int rx, int ry, int w, int h) { runs.push_back({rx, ry, w, h}); });
     return runs;
 }
 
-std::vector<Run> shifted(std::vector<Run> runs, int dx, int dy) {
-    for (Run& run : runs) {
+std::vector<FillRun> shifted(std::vector<FillRun> runs, int dx, int dy) {
+    for (FillRun& run : runs) {
         run.x += dx;
         run.y += dy;
     }
@@ -36,7 +36,7 @@ std::vector<Run> shifted(std::vector<Run> runs, int dx, int dy) {
 // The right edge of the rightmost lit pixel drawn from x = 0, as the screen would show it.
 int drawn_width(std::string_view text, int font_size) {
     int right = 0;
-    for (const Run& run : runs_of(text, 0, 0, font_size)) {
+    for (const FillRun& run : runs_of(text, 0, 0, font_size)) {
         right = std::max(right, run.x + run.w);
     }
     return right;
@@ -95,7 +95,7 @@ TEST(PixelFont, EveryPrintableGlyphStaysInsideItsOwnColumns) {
 
 TEST(PixelFont, GlyphRunsLandScaledFromTheTopLeftCorner) {
     // 'L' at scale 2: a stem in rows 1 to 6, then the foot of 4 columns in row 7.
-    std::vector<Run> expected;
+    std::vector<FillRun> expected;
     for (int row = 1; row <= 6; ++row) {
         expected.push_back({10, 50 + 2 * row, 2, 2});
     }
@@ -104,25 +104,25 @@ TEST(PixelFont, GlyphRunsLandScaledFromTheTopLeftCorner) {
 }
 
 TEST(PixelFont, GlyphsFollowByTheirAdvanceAndNewlinesStartBelow) {
-    const std::vector<Run> l = runs_of("L", 10, 50, LABEL_SIZE);
-    const std::vector<Run> i = runs_of("i", 10, 50, LABEL_SIZE);
+    const std::vector<FillRun> l = runs_of("L", 10, 50, LABEL_SIZE);
+    const std::vector<FillRun> i = runs_of("i", 10, 50, LABEL_SIZE);
     const int after_l = 2 * pixel_font::glyph('L').advance;
     const int line = 2 * pixel_font::GLYPH_ROWS;
 
-    std::vector<Run> expected = l;
+    std::vector<FillRun> expected = l;
     for (const auto& part : {shifted(i, after_l, 0), shifted(i, 0, line), shifted(l, 0, 2 * line)}) {
         expected.insert(expected.end(), part.begin(), part.end());
     }
     EXPECT_EQ(runs_of("Li\ni\nL", 10, 50, LABEL_SIZE), expected);
 
-    for (const Run& run : runs_of("Score: -2147483648\nGame Over", 0, 0, LABEL_SIZE)) {
+    for (const FillRun& run : runs_of("Score: -2147483648\nGame Over", 0, 0, LABEL_SIZE)) {
         EXPECT_EQ(run.h, 2);
         EXPECT_EQ(run.w % 2, 0);
     }
 }
 
 TEST(PixelFont, BytesOutsidePrintableAsciiDrawAsQuestionMarks) {
-    const std::vector<Run> question = runs_of("?", 3, 4, LABEL_SIZE);
+    const std::vector<FillRun> question = runs_of("?", 3, 4, LABEL_SIZE);
     for (int code = 0; code < 256; ++code) {
         const char c = static_cast<char>(code);
         if (c == '\n' || (c >= ' ' && c <= '~')) {
