@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <initializer_list>
 #include <utility>
 
 namespace recording_double {
@@ -15,6 +16,7 @@ struct State {
     Frame current;
     bool window_opens = true;
     bool window_ready = false;
+    bool recording = true;
 };
 
 State& state() {
@@ -22,7 +24,13 @@ State& state() {
     return instance;
 }
 
-void record(Call call) { state().calls.push_back(std::move(call)); }
+// The call is built only while recording, so that a test can run frames that allocate nothing.
+void record(const char* name, std::initializer_list<int> args = {}, Color color = {0, 0, 0, 0},
+            const char* text = nullptr) {
+    State& s = state();
+    if (!s.recording) return;
+    s.calls.push_back(Call{name, std::vector<int>(args), color, text != nullptr ? text : ""});
+}
 
 bool contains(const std::vector<int>& keys, int key) {
     return std::find(keys.begin(), keys.end(), key) != keys.end();
@@ -38,6 +46,8 @@ bool script_finished() {
 void reset() { state() = State{}; }
 
 void set_window_opens(bool opens) { state().window_opens = opens; }
+
+void set_recording(bool on) { state().recording = on; }
 
 void play(std::vector<Frame> frames) {
     State& s = state();
@@ -73,62 +83,62 @@ using recording_double::state;
 extern "C" {
 
 void SetConfigFlags(unsigned int flags) {
-    recording_double::record({"SetConfigFlags", {static_cast<int>(flags)}, {}, {}});
+    recording_double::record("SetConfigFlags", {static_cast<int>(flags)});
 }
 
 void InitWindow(int width, int height, const char* title) {
-    recording_double::record({"InitWindow", {width, height}, {}, title ? title : ""});
+    recording_double::record("InitWindow", {width, height}, {0, 0, 0, 0}, title);
     state().window_ready = state().window_opens;
 }
 
 bool IsWindowReady(void) { return state().window_ready; }
 
 bool WindowShouldClose(void) {
-    recording_double::record({"WindowShouldClose", {}, {}, {}});
+    recording_double::record("WindowShouldClose");
     return recording_double::script_finished() || state().current.close_requested;
 }
 
 void CloseWindow(void) {
-    recording_double::record({"CloseWindow", {}, {}, {}});
+    recording_double::record("CloseWindow");
     state().window_ready = false;
 }
 
-void SetTargetFPS(int fps) { recording_double::record({"SetTargetFPS", {fps}, {}, {}}); }
+void SetTargetFPS(int fps) { recording_double::record("SetTargetFPS", {fps}); }
 
 float GetFrameTime(void) {
-    recording_double::record({"GetFrameTime", {}, {}, {}});
+    recording_double::record("GetFrameTime");
     return state().current.frame_time;
 }
 
 bool IsKeyDown(int key) {
-    recording_double::record({"IsKeyDown", {key}, {}, {}});
+    recording_double::record("IsKeyDown", {key});
     const auto& frame = state().current;
     return recording_double::contains(frame.held, key) || recording_double::contains(frame.pressed, key);
 }
 
 bool IsKeyPressed(int key) {
-    recording_double::record({"IsKeyPressed", {key}, {}, {}});
+    recording_double::record("IsKeyPressed", {key});
     return recording_double::contains(state().current.pressed, key);
 }
 
-void BeginDrawing(void) { recording_double::record({"BeginDrawing", {}, {}, {}}); }
+void BeginDrawing(void) { recording_double::record("BeginDrawing"); }
 
-void ClearBackground(Color color) { recording_double::record({"ClearBackground", {}, color, {}}); }
+void ClearBackground(Color color) { recording_double::record("ClearBackground", {}, color); }
 
 void DrawLine(int startPosX, int startPosY, int endPosX, int endPosY, Color color) {
-    recording_double::record({"DrawLine", {startPosX, startPosY, endPosX, endPosY}, color, {}});
+    recording_double::record("DrawLine", {startPosX, startPosY, endPosX, endPosY}, color);
 }
 
 void DrawRectangle(int posX, int posY, int width, int height, Color color) {
-    recording_double::record({"DrawRectangle", {posX, posY, width, height}, color, {}});
+    recording_double::record("DrawRectangle", {posX, posY, width, height}, color);
 }
 
 void DrawText(const char* text, int posX, int posY, int fontSize, Color color) {
-    recording_double::record({"DrawText", {posX, posY, fontSize}, color, text ? text : ""});
+    recording_double::record("DrawText", {posX, posY, fontSize}, color, text);
 }
 
 void EndDrawing(void) {
-    recording_double::record({"EndDrawing", {}, {}, {}});
+    recording_double::record("EndDrawing");
     auto& s = state();
     if (!s.scripted) return;
     ++s.frame_index;

@@ -30,6 +30,9 @@ struct Frame {
 // Forget all calls and the script; the window opens again and frames are quiet.
 void reset();
 
+// Whether calls are recorded (on after reset). Off, the double allocates nothing for a call.
+void set_recording(bool on);
+
 // Whether InitWindow succeeds.
 void set_window_opens(bool opens);
 

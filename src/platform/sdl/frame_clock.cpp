@@ -31,7 +31,8 @@ void start(FrameClock& clock) {
 }
 
 void set_target_fps(FrameClock& clock, int fps) {
-    clock.target_nanoseconds = fps > 0 ? NANOSECONDS_PER_SECOND / fps : 0;
+    // Rounded up, so that a frame is never shorter than 1/fps s.
+    clock.target_nanoseconds = fps > 0 ? (NANOSECONDS_PER_SECOND + fps - 1) / fps : 0;
 }
 
 void end_frame(FrameClock& clock) {

@@ -1,0 +1,195 @@
+// What the graphics layer costs the game: it runs the window at 30 frames a second under a
+// private virtual X server for a while, drawing a full game frame each time, and prints the
+// share of one core it used (user plus system CPU time over wall time) and its peak resident
+// memory. Each run is a child process of its own, so its figures are its own; the median of
+// the runs is printed last. The X server's own share, for copying the frames to its screen,
+// is printed beside it.
+//
+// Usage: layer_cost [--seconds S] [--runs N]
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <fcntl.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "raylib.h"
+#include "virtual_display.hpp"
+
+#ifdef PLONKO_BENCH_WITH_RENDERER
+#include "game.hpp"
+#include "renderer.hpp"
+#endif
+
+namespace {
+
+constexpr int WINDOW_WIDTH = 360;
+constexpr int WINDOW_HEIGHT = 410;
+constexpr int TARGET_FPS = 30;
+
+struct Run {
+    double seconds = 0;        // wall time of the run's process
+    double core_share = 0;     // its CPU time over that
+    double peak_megabytes = 0; // its peak resident memory
+    double server_share = 0;   // the X server's CPU time over the same wall time
+    int frames = 0;
+};
+
+#ifdef PLONKO_BENCH_WITH_RENDERER
+// A game part-way through: a fresh game with its lower rows partly filled.
+Game game_in_progress() {
+    Game game = Game::new_game();
+    for (std::int32_t row = BOARD_HEIGHT - 4; row < BOARD_HEIGHT; ++row)
+        for (std::int32_t column = 0; column < BOARD_WIDTH; ++column)
+            if ((row + column) % 4 != 0) game.board[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)] = 1;
+    game.score = 1200;
+    return game;
+}
+#else
+// The same frame as the game's, drawn by hand: black, the grid, about 40 cells, three texts.
+void draw_game_like_frame() {
+    BeginDrawing();
+    ClearBackground(BLACK);
+    for (int row = 0; row < 20; ++row) DrawLine(0, row * 20, 200, row * 20, DARKGRAY);
+    for (int column = 0; column < 10; ++column) DrawLine(column * 20, 0, column * 20, 400, DARKGRAY);
+    for (int cell = 0; cell < 32; ++cell) DrawRectangle((cell % 10) * 20, 320 + (cell / 10) * 20, 20, 20, RED);
+    for (int cell = 0; cell < 4; ++cell) DrawRectangle(80 + cell * 20, 0, 20, 20, GREEN);
+    for (int cell = 0; cell < 4; ++cell) DrawRectangle(240 + cell * 20, 40, 20, 20, DARKGREEN);
+    DrawText("Next piece:", 240, 0, 20, WHITE);
+    DrawText("Score: 1200", 240, 100, 20, WHITE);
+    DrawText("Paused", 240, 200, 20, WHITE);
+    EndDrawing();
+}
+#endif
+
+// The window's frame loop for the given time; returns the number of frames.
+int run_window(double seconds) {
+    SetConfigFlags(FLAG_VSYNC_HINT);
+    InitWindow(WINDOW_WIDTH, WINDOW_HEIGHT, "Plonko");
+    if (!IsWindowReady()) return -1;
+    SetTargetFPS(TARGET_FPS);
+#ifdef PLONKO_BENCH_WITH_RENDERER
+    const Game game = game_in_progress();
+#endif
+    int frames = 0;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (!WindowShouldClose() && std::chrono::steady_clock::now() < end) {
+#ifdef PLONKO_BENCH_WITH_RENDERER
+        draw_game(game);
+#else
+        draw_game_like_frame();
+#endif
+        ++frames;
+    }
+    CloseWindow();
+    return frames;
+}
+
+double seconds_of(const timeval& time) { return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_usec) / 1e6; }
+
+// User plus system CPU time of a process so far, in seconds, from /proc.
+double cpu_seconds_of(pid_t process) {
+    std::ifstream stat("/proc/" + std::to_string(process) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    const std::size_t after_name = text.rfind(')');
+    if (after_name == std::string::npos) return 0;
+    std::istringstream fields(text.substr(after_name + 2));
+    std::string field;
+    double ticks = 0;
+    for (int index = 3; fields >> field; ++index) {
+        if (index == 14 || index == 15) ticks += std::stod(field);  // utime, stime
+        if (index == 15) break;
+    }
+    return ticks / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+bool measure(double seconds, pid_t server, Run& run) {
+    int report[2];
+    if (pipe(report) != 0) return false;
+    const double server_before = cpu_seconds_of(server);
+    const auto start = std::chrono::steady_clock::now();
+    const pid_t child = fork();
+    if (child < 0) return false;
+    if (child == 0) {
+        close(report[0]);
+        const int quiet = open("/dev/null", O_WRONLY);
+        dup2(quiet, STDOUT_FILENO);  // the layer's log lines
+        const int frames = run_window(seconds);
+        (void)!write(report[1], &frames, sizeof frames);
+        _exit(frames > 0 ? 0 : 1);
+    }
+    close(report[1]);
+    int frames = 0;
+    const bool reported = read(report[0], &frames, sizeof frames) == static_cast<ssize_t>(sizeof frames);
+    close(report[0]);
+    int status = 0;
+    rusage usage{};
+    if (wait4(child, &status, 0, &usage) != child) return false;
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (!reported || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return false;
+    run.seconds = wall;
+    run.frames = frames;
+    run.core_share = (seconds_of(usage.ru_utime) + seconds_of(usage.ru_stime)) / wall;
+    run.peak_megabytes = static_cast<double>(usage.ru_maxrss) / 1024.0;
+    run.server_share = (cpu_seconds_of(server) - server_before) / wall;
+    return true;
+}
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const std::size_t middle = values.size() / 2;
+    return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    double seconds = 10;
+    int runs = 3;
+    for (int index = 1; index + 1 < argc; index += 2) {
+        if (std::strcmp(argv[index], "--seconds") == 0) seconds = std::atof(argv[index + 1]);
+        if (std::strcmp(argv[index], "--runs") == 0) runs = std::max(1, std::atoi(argv[index + 1]));
+    }
+    std::string error;
+    auto display = test_support::VirtualDisplay::start(error);
+    if (!display) {
+        std::fprintf(stderr, "layer_cost: %s\n", error.c_str());
+        return 1;
+    }
+    display->make_default();
+#ifdef PLONKO_BENCH_WITH_RENDERER
+    const char* frame = "the game's own frame (draw_game)";
+#else
+    const char* frame = "a frame like the game's";
+#endif
+    std::printf("layer cost: %d runs of %.0f s at %d frames a second, %d x %d window, %s\n", runs, seconds, TARGET_FPS,
+                WINDOW_WIDTH, WINDOW_HEIGHT, frame);
+    std::vector<double> shares, megabytes, server_shares, rates;
+    for (int index = 0; index < runs; ++index) {
+        Run run;
+        if (!measure(seconds, display->server_process(), run)) {
+            std::fprintf(stderr, "layer_cost: run %d failed (no window?)\n", index + 1);
+            return 1;
+        }
+        const double rate = run.frames / run.seconds;
+        std::printf("run %d: %.2f%% of one core, peak resident %.1f MB, %.1f frames a second; X server %.2f%%\n",
+                    index + 1, run.core_share * 100, run.peak_megabytes, rate, run.server_share * 100);
+        std::fflush(stdout);
+        shares.push_back(run.core_share);
+        megabytes.push_back(run.peak_megabytes);
+        server_shares.push_back(run.server_share);
+        rates.push_back(rate);
+    }
+    std::printf("median: %.2f%% of one core, peak resident %.1f MB, %.1f frames a second; X server %.2f%%"
+                " (targets: at most 2%% and 30 MB)\n",
+                median(shares) * 100, median(megabytes), median(rates), median(server_shares) * 100);
+    return 0;
+}

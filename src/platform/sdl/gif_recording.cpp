@@ -1,0 +1,186 @@
+#include "gif_recording.hpp"
+
+#include <gif_lib.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include <unistd.h>
+
+namespace gif_recording {
+namespace {
+
+constexpr int PALETTE_LIMIT = 256;
+constexpr int CUBE_LEVELS = 6;  // 6 x 6 x 6 = 216 colours
+
+struct Palette {
+    std::array<GifColorType, PALETTE_LIMIT> colors{};
+    int count = 0;
+};
+
+// Finds each pixel's place in a palette of the colours present, at most 256.
+class ExactPaletteBuilder {
+public:
+    // The index of the pixel's colour, or -1 once the frame has more than 256 colours.
+    int index_of(std::uint32_t pixel, const canvas::PixelLayout& layout, Palette& palette) {
+        std::size_t slot = (pixel * 2654435761u) >> (32 - SLOT_BITS);
+        while (used_[slot]) {
+            if (keys_[slot] == pixel) return indices_[slot];
+            slot = (slot + 1) & (SLOT_COUNT - 1);
+        }
+        if (palette.count == PALETTE_LIMIT) return -1;
+        const Color color = canvas::unpack(layout, pixel);
+        palette.colors[static_cast<std::size_t>(palette.count)] = GifColorType{color.r, color.g, color.b};
+        used_[slot] = true;
+        keys_[slot] = pixel;
+        indices_[slot] = static_cast<std::uint8_t>(palette.count);
+        return palette.count++;
+    }
+
+private:
+    static constexpr int SLOT_BITS = 10;
+    static constexpr std::size_t SLOT_COUNT = std::size_t{1} << SLOT_BITS;
+    std::array<bool, SLOT_COUNT> used_{};
+    std::array<std::uint32_t, SLOT_COUNT> keys_{};
+    std::array<std::uint8_t, SLOT_COUNT> indices_{};
+};
+
+bool index_exactly(const canvas::Canvas& picture, std::vector<std::uint8_t>& indices, Palette& palette) {
+    ExactPaletteBuilder builder;
+    std::size_t at = 0;
+    for (int y = 0; y < picture.height; ++y) {
+        const std::uint32_t* row = picture.pixels + static_cast<std::ptrdiff_t>(y) * picture.stride;
+        std::uint32_t last_pixel = 0;
+        int last_index = -1;
+        for (int x = 0; x < picture.width; ++x) {
+            if (last_index < 0 || row[x] != last_pixel) {
+                last_pixel = row[x];
+                last_index = builder.index_of(last_pixel, picture.layout, palette);
+                if (last_index < 0) return false;
+            }
+            indices[at++] = static_cast<std::uint8_t>(last_index);
+        }
+    }
+    return true;
+}
+
+std::uint8_t cube_level(std::uint8_t value) { return static_cast<std::uint8_t>((value * (CUBE_LEVELS - 1) + 127) / 255); }
+
+void index_by_cube(const canvas::Canvas& picture, std::vector<std::uint8_t>& indices, Palette& palette) {
+    palette.count = 0;
+    for (int r = 0; r < CUBE_LEVELS; ++r) {
+        for (int g = 0; g < CUBE_LEVELS; ++g) {
+            for (int b = 0; b < CUBE_LEVELS; ++b) {
+                const auto level = [](int step) { return static_cast<GifByteType>(step * 255 / (CUBE_LEVELS - 1)); };
+                palette.colors[static_cast<std::size_t>(palette.count++)] = GifColorType{level(r), level(g), level(b)};
+            }
+        }
+    }
+    std::size_t at = 0;
+    for (int y = 0; y < picture.height; ++y) {
+        for (int x = 0; x < picture.width; ++x) {
+            const Color color = canvas::pixel_at(picture, x, y);
+            indices[at++] = static_cast<std::uint8_t>((cube_level(color.r) * CUBE_LEVELS + cube_level(color.g)) *
+                                                          CUBE_LEVELS + cube_level(color.b));
+        }
+    }
+}
+
+// GIF colour tables come in sizes that are powers of two, from 2 up.
+int table_size_for(int count) {
+    int size = 2;
+    while (size < count) size *= 2;
+    return size;
+}
+
+bool failed(const GifFileType& file, std::string& error) {
+    error = GifErrorString(file.Error);
+    return false;
+}
+
+}  // namespace
+
+void CloseGif::operator()(GifFileType* file) const {
+    int ignored = 0;
+    EGifCloseFile(file, &ignored);
+}
+
+bool begin(Recording& recording, int descriptor, int width, int height, std::string& error) {
+    int open_error = 0;
+    GifFileType* opened = EGifOpenFileHandle(descriptor, &open_error);
+    if (opened == nullptr) {
+        error = GifErrorString(open_error);
+        close(descriptor);
+        return false;
+    }
+    recording = Recording{};
+    recording.file.reset(opened);
+    recording.width = width;
+    recording.height = height;
+    recording.indices.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
+    GifFileType& file = *recording.file;
+    EGifSetGifVersion(&file, true);
+    if (EGifPutScreenDesc(&file, width, height, 8, 0, nullptr) != GIF_OK) return failed(file, error);
+    return true;
+}
+
+int next_delay(Recording& recording, float seconds) {
+    recording.exact_centiseconds += static_cast<double>(seconds) * 100.0;
+    const auto due = static_cast<std::int64_t>(std::llround(recording.exact_centiseconds));
+    const std::int64_t delay = std::clamp<std::int64_t>(due - recording.written_centiseconds, 0, 65535);
+    recording.written_centiseconds += delay;
+    return static_cast<int>(delay);
+}
+
+bool add_frame(Recording& recording, const canvas::Canvas& picture, float seconds, std::string& error) {
+    if (!recording.file) {
+        error = "no recording in progress";
+        return false;
+    }
+    if (picture.width != recording.width || picture.height != recording.height) {
+        error = "the window changed size";
+        return false;
+    }
+    GifFileType& file = *recording.file;
+    Palette palette;
+    if (!index_exactly(picture, recording.indices, palette)) index_by_cube(picture, recording.indices, palette);
+
+    GraphicsControlBlock timing{};
+    timing.DisposalMode = DISPOSE_DO_NOT;
+    timing.UserInputFlag = false;
+    timing.DelayTime = next_delay(recording, seconds);
+    timing.TransparentColor = NO_TRANSPARENT_COLOR;
+    GifByteType extension[4];
+    const std::size_t extension_length = EGifGCBToExtension(&timing, extension);
+    if (EGifPutExtension(&file, GRAPHICS_EXT_FUNC_CODE, static_cast<int>(extension_length), extension) != GIF_OK) {
+        return failed(file, error);
+    }
+
+    std::unique_ptr<ColorMapObject, void (*)(ColorMapObject*)> color_map(
+        GifMakeMapObject(table_size_for(palette.count), palette.colors.data()), GifFreeMapObject);
+    if (!color_map) {
+        error = "out of memory";
+        return false;
+    }
+    if (EGifPutImageDesc(&file, 0, 0, recording.width, recording.height, false, color_map.get()) != GIF_OK) {
+        return failed(file, error);
+    }
+    for (int y = 0; y < recording.height; ++y) {
+        GifPixelType* row = recording.indices.data() + static_cast<std::ptrdiff_t>(y) * recording.width;
+        if (EGifPutLine(&file, row, recording.width) != GIF_OK) return failed(file, error);
+    }
+    ++recording.frames;
+    return true;
+}
+
+bool finish(Recording& recording, std::string& error) {
+    if (!recording.file) return true;
+    int close_error = 0;
+    const bool closed = EGifCloseFile(recording.file.release(), &close_error) == GIF_OK;
+    if (!closed) error = GifErrorString(close_error);
+    recording = Recording{};
+    return closed;
+}
+
+}  // namespace gif_recording

@@ -1,0 +1,88 @@
+#include "keyboard.hpp"
+
+#include "raylib.h"
+
+namespace keyboard {
+namespace {
+
+struct KeyName {
+    SDL_Scancode scancode;
+    int key_code;
+};
+
+// Keys are named by their place on the keyboard, not by the letter a layout prints on them.
+// Besides the keys the header names, letters, digits, F1 to F12 and the usual editing and
+// modifier keys have their conventional codes.
+constexpr std::array<KeyName, 17> NAMED_KEYS{{
+    {SDL_SCANCODE_SPACE, KEY_SPACE},
+    {SDL_SCANCODE_ESCAPE, KEY_ESCAPE},
+    {SDL_SCANCODE_RETURN, 257},
+    {SDL_SCANCODE_TAB, 258},
+    {SDL_SCANCODE_BACKSPACE, 259},
+    {SDL_SCANCODE_RIGHT, KEY_RIGHT},
+    {SDL_SCANCODE_LEFT, KEY_LEFT},
+    {SDL_SCANCODE_DOWN, KEY_DOWN},
+    {SDL_SCANCODE_UP, KEY_UP},
+    {SDL_SCANCODE_LSHIFT, 340},
+    {SDL_SCANCODE_LCTRL, KEY_LEFT_CONTROL},
+    {SDL_SCANCODE_LALT, 342},
+    {SDL_SCANCODE_LGUI, 343},
+    {SDL_SCANCODE_RSHIFT, 344},
+    {SDL_SCANCODE_RCTRL, KEY_RIGHT_CONTROL},
+    {SDL_SCANCODE_RALT, 346},
+    {SDL_SCANCODE_RGUI, 347},
+}};
+
+constexpr int KEY_A = 65;
+constexpr int KEY_ZERO = 48;
+constexpr int KEY_F1 = 290;
+
+bool in_range(SDL_Scancode scancode, SDL_Scancode first, SDL_Scancode last) {
+    return scancode >= first && scancode <= last;
+}
+
+}  // namespace
+
+int key_code_for(SDL_Scancode scancode) {
+    if (in_range(scancode, SDL_SCANCODE_A, SDL_SCANCODE_Z)) return KEY_A + (scancode - SDL_SCANCODE_A);
+    if (in_range(scancode, SDL_SCANCODE_1, SDL_SCANCODE_9)) return KEY_ZERO + 1 + (scancode - SDL_SCANCODE_1);
+    if (scancode == SDL_SCANCODE_0) return KEY_ZERO;
+    if (in_range(scancode, SDL_SCANCODE_F1, SDL_SCANCODE_F12)) return KEY_F1 + (scancode - SDL_SCANCODE_F1);
+    for (const KeyName& name : NAMED_KEYS) {
+        if (name.scancode == scancode) return name.key_code;
+    }
+    return 0;
+}
+
+void apply_key_event(Keyboard& keys, const SDL_KeyboardEvent& event) {
+    if (event.repeat != 0) return;
+    const int code = key_code_for(event.keysym.scancode);
+    if (code <= 0 || code >= KEY_CODE_LIMIT) return;
+    const auto index = static_cast<std::size_t>(code);
+    if (event.type == SDL_KEYDOWN) {
+        keys.held_now[index] = true;
+        keys.went_down[index] = true;
+    } else if (event.type == SDL_KEYUP) {
+        keys.held_now[index] = false;
+    }
+}
+
+void poll(Keyboard& keys) {
+    for (std::size_t index = 0; index < keys.held_now.size(); ++index) {
+        keys.down_this_frame[index] = keys.held_now[index] || keys.went_down[index];
+        keys.pressed_this_frame[index] = keys.went_down[index];
+        keys.went_down[index] = false;
+    }
+}
+
+bool is_down(const Keyboard& keys, int key_code) {
+    if (key_code <= 0 || key_code >= KEY_CODE_LIMIT) return false;
+    return keys.down_this_frame[static_cast<std::size_t>(key_code)];
+}
+
+bool is_pressed(const Keyboard& keys, int key_code) {
+    if (key_code <= 0 || key_code >= KEY_CODE_LIMIT) return false;
+    return keys.pressed_this_frame[static_cast<std::size_t>(key_code)];
+}
+
+}  // namespace keyboard

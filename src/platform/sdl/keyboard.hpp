@@ -1,0 +1,36 @@
+// The keyboard as the game sees it: the state of every key as of the last poll. Between two
+// polls the layer notes every key that went down, so that a tap too short to be held at a
+// poll still counts as down and as pressed for the one frame after it. The system's key
+// repeat is ignored: a held key is pressed once.
+#pragma once
+
+#include <SDL_events.h>
+
+#include <array>
+#include <cstdint>
+
+namespace keyboard {
+
+// Key codes run below this bound (see the key codes of the layer's header).
+inline constexpr int KEY_CODE_LIMIT = 512;
+
+struct Keyboard {
+    std::array<bool, KEY_CODE_LIMIT> held_now{};          // as the latest events left it
+    std::array<bool, KEY_CODE_LIMIT> went_down{};         // went down since the last poll
+    std::array<bool, KEY_CODE_LIMIT> down_this_frame{};   // what IsKeyDown answers
+    std::array<bool, KEY_CODE_LIMIT> pressed_this_frame{};  // what IsKeyPressed answers
+};
+
+// The layer's code of a physical key, or 0 for a key the layer does not name.
+int key_code_for(SDL_Scancode scancode);
+
+// Notes a key event; repeats and keys without a code are ignored.
+void apply_key_event(Keyboard& keys, const SDL_KeyboardEvent& event);
+
+// Makes the noted events the state of the coming frame.
+void poll(Keyboard& keys);
+
+bool is_down(const Keyboard& keys, int key_code);
+bool is_pressed(const Keyboard& keys, int key_code);
+
+}  // namespace keyboard

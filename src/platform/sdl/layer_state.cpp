@@ -1,0 +1,6 @@
+#include "layer_state.hpp"
+
+LayerState& layer() {
+    static LayerState state;
+    return state;
+}

@@ -1,0 +1,119 @@
+// The window's lifetime: opening it on the display, the close request, and closing it again.
+#include <SDL.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "input_events.hpp"
+#include "layer_state.hpp"
+#include "log_line.hpp"
+#include "raylib.h"
+#include "window_captures.hpp"
+#include "window_surface.hpp"
+
+namespace {
+
+// Events the game never reads are dropped at the source instead of queued every frame.
+constexpr SDL_EventType IGNORED_EVENTS[] = {
+    SDL_MOUSEMOTION, SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP, SDL_MOUSEWHEEL, SDL_TEXTINPUT, SDL_TEXTEDITING,
+};
+
+void prepare_library() {
+    // The layer's own handlers turn SIGINT and SIGTERM into a close request.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // Draw into the window's own pixels: no hidden renderer, which would mean software GL here.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    layer_log::capture_library_messages();
+}
+
+// The desktop's display, from the environment: X11 where DISPLAY is set, Wayland where
+// WAYLAND_DISPLAY is. Without either there is no desktop to open a window on, and the
+// library's fallbacks (an invisible window in memory, the bare console) would only pretend.
+// A driver named in SDL_VIDEODRIVER is the user's own choice and is left alone.
+bool choose_display() {
+    if (std::getenv("SDL_VIDEODRIVER") != nullptr) return true;
+    std::string drivers;
+    if (std::getenv("DISPLAY") != nullptr) drivers = "x11";
+    if (std::getenv("WAYLAND_DISPLAY") != nullptr) drivers += drivers.empty() ? "wayland" : ",wayland";
+    if (drivers.empty()) return false;
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+    return true;
+}
+
+void give_up(LayerState& state, const char* what) {
+    layer_log::line(layer_log::Level::warning, "no window: %s: %s", what, SDL_GetError());
+    window_surface::detach(state);
+    if (state.window != nullptr) SDL_DestroyWindow(state.window);
+    state.window = nullptr;
+    SDL_Quit();
+}
+
+void report_pacing(const LayerState& state) {
+    if ((state.config_flags & FLAG_VSYNC_HINT) != 0) {
+        layer_log::line(layer_log::Level::info,
+                        "vertical sync asked for, but this drawing path has none: frames are paced by the timer");
+    }
+}
+
+}  // namespace
+
+void SetConfigFlags(unsigned int flags) { layer().config_flags = flags; }
+
+void InitWindow(int width, int height, const char* title) {
+    LayerState& state = layer();
+    if (window_open(state)) {
+        layer_log::line(layer_log::Level::warning, "a window is open already; the second one is not made");
+        return;
+    }
+    if (width <= 0 || height <= 0) {
+        layer_log::line(layer_log::Level::warning, "no window: %d x %d pixels is no size for one", width, height);
+        return;
+    }
+    prepare_library();
+    if (!choose_display()) {
+        layer_log::line(layer_log::Level::warning, "no window: no display to show it on (DISPLAY is not set)");
+        return;
+    }
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        layer_log::line(layer_log::Level::warning, "no window: no display to show it on: %s", SDL_GetError());
+        SDL_Quit();
+        return;
+    }
+    state.window = SDL_CreateWindow(title != nullptr ? title : "", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                    width, height, SDL_WINDOW_SHOWN);
+    if (state.window == nullptr) return give_up(state, "the display refused it");
+    if (!window_surface::attach(state)) return give_up(state, "it has no pixels to draw in");
+    SDL_StopTextInput();
+    for (const SDL_EventType ignored : IGNORED_EVENTS) SDL_EventState(ignored, SDL_IGNORE);
+
+    canvas::clear(state.canvas, BLACK);
+    window_surface::present(state);
+    stop_signals::install(state.previous_signal_handlers);
+    state.close_requested = false;
+    frame_clock::set_target_fps(state.clock, state.target_fps);
+    frame_clock::start(state.clock);
+    input_events::poll(state);
+    layer_log::line(layer_log::Level::info, "window \"%s\" open, %d x %d pixels", title != nullptr ? title : "",
+                    width, height);
+    report_pacing(state);
+}
+
+bool IsWindowReady(void) { return window_open(layer()); }
+
+bool WindowShouldClose(void) {
+    const LayerState& state = layer();
+    // Without a window there is nothing to run a frame loop for.
+    return !window_open(state) || state.close_requested || stop_signals::received();
+}
+
+void CloseWindow(void) {
+    LayerState& state = layer();
+    if (!window_open(state)) return;
+    window_captures::stop_recording(state);
+    window_surface::detach(state);
+    SDL_DestroyWindow(state.window);
+    SDL_Quit();
+    stop_signals::restore(state.previous_signal_handlers);
+    state = LayerState{};
+    layer_log::line(layer_log::Level::info, "window closed");
+}

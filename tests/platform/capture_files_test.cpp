@@ -1,0 +1,176 @@
+// The files behind F12 and Ctrl+F12, written from a plain pixel buffer: numbered names that
+// never replace a file, a PNG that reads back pixel for pixel, a GIF whose frames and delays
+// read back as drawn, and failures that are reported instead of crashing.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <numeric>
+#include <string>
+
+#include "gif_recording.hpp"
+#include "image_files.hpp"
+#include "numbered_file.hpp"
+#include "pixel_buffer.hpp"
+#include "scratch_directory.hpp"
+#include "screenshot_png.hpp"
+
+namespace {
+
+using test_support::Rgb;
+
+Rgb rgb(Color color) { return {color.r, color.g, color.b}; }
+
+std::string contents_of(const std::string& path) {
+    std::ifstream in(path);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void write_file(const std::string& path, const std::string& text) { std::ofstream(path) << text; }
+
+// A small frame with the game's colours in known places.
+void draw_sample(PixelBuffer& buffer, int offset) {
+    canvas::clear(buffer.canvas, BLACK);
+    canvas::draw_line(buffer.canvas, 0, 5, 40, 5, DARKGRAY);
+    canvas::fill_rectangle(buffer.canvas, offset, 10, 8, 8, GREEN);
+    canvas::fill_rectangle(buffer.canvas, 30, 20, 8, 8, RED);
+    canvas::draw_text(buffer.canvas, "Paused", 2, 28, 10, WHITE);
+}
+
+void expect_same_picture(const test_support::Picture& picture, const PixelBuffer& buffer) {
+    ASSERT_EQ(picture.width, buffer.canvas.width);
+    ASSERT_EQ(picture.height, buffer.canvas.height);
+    int differing = 0;
+    for (int y = 0; y < picture.height; ++y)
+        for (int x = 0; x < picture.width; ++x) differing += picture.at(x, y) == rgb(buffer.at(x, y)) ? 0 : 1;
+    EXPECT_EQ(differing, 0);
+}
+
+TEST(NumberedFile, TakesTheNextFreeNumberAndNeverReplacesAFile) {
+    ScratchDirectory directory;
+    write_file("screenshot000.png", "an earlier picture");
+    write_file("screenshot002.png", "another");
+    int next = 0;
+    const numbered_file::Created first = numbered_file::create_next("screenshot", ".png", next);
+    ASSERT_GE(first.descriptor, 0);
+    close(first.descriptor);
+    EXPECT_EQ(first.name, "screenshot001.png");
+    const numbered_file::Created second = numbered_file::create_next("screenshot", ".png", next);
+    ASSERT_GE(second.descriptor, 0);
+    close(second.descriptor);
+    EXPECT_EQ(second.name, "screenshot003.png");
+    EXPECT_EQ(next, 4);
+    EXPECT_EQ(contents_of("screenshot000.png"), "an earlier picture");
+    EXPECT_EQ(contents_of("screenshot002.png"), "another");
+}
+
+TEST(NumberedFile, ADirectoryThatTakesNoFilesIsReportedWithTheReason) {
+    ScratchDirectory directory;
+    std::filesystem::create_directory("gone");
+    std::filesystem::current_path("gone");
+    std::filesystem::remove(directory.path() / "gone");
+    int next = 0;
+    const numbered_file::Created created = numbered_file::create_next("screenrec", ".gif", next);
+    EXPECT_EQ(created.descriptor, -1);
+    EXPECT_EQ(created.errno_value, ENOENT);
+    EXPECT_EQ(created.name, "screenrec000.gif");
+}
+
+TEST(ScreenshotPng, ReadsBackPixelForPixel) {
+    ScratchDirectory directory;
+    PixelBuffer buffer(48, 40);
+    draw_sample(buffer, 4);
+    const int descriptor = open("shot.png", O_WRONLY | O_CREAT | O_EXCL, 0644);
+    std::string error;
+    ASSERT_TRUE(screenshot_png::write(descriptor, buffer.canvas, error)) << error;
+    const auto picture = test_support::read_png("shot.png");
+    ASSERT_TRUE(picture.has_value());
+    expect_same_picture(*picture, buffer);
+}
+
+TEST(ScreenshotPng, AFullDeviceIsReportedNotIgnored) {
+    PixelBuffer buffer(360, 410);
+    draw_sample(buffer, 4);
+    std::string error;
+    EXPECT_FALSE(screenshot_png::write(open("/dev/full", O_WRONLY), buffer.canvas, error));
+    EXPECT_FALSE(error.empty());
+}
+
+TEST(GifRecording, FramesReadBackAsDrawnWithDelaysThatFollowTheFrameTimes) {
+    ScratchDirectory directory;
+    PixelBuffer buffer(48, 40);
+    gif_recording::Recording recording;
+    std::string error;
+    ASSERT_TRUE(gif_recording::begin(recording, open("rec.gif", O_WRONLY | O_CREAT | O_EXCL, 0644), 48, 40, error))
+        << error;
+    for (int frame = 0; frame < 30; ++frame) {
+        draw_sample(buffer, frame);
+        ASSERT_TRUE(gif_recording::add_frame(recording, buffer.canvas, 1.0f / 30.0f, error)) << error;
+    }
+    ASSERT_TRUE(gif_recording::finish(recording, error)) << error;
+
+    const auto animation = test_support::read_gif("rec.gif");
+    ASSERT_TRUE(animation.has_value());
+    ASSERT_EQ(animation->frames.size(), 30u);
+    expect_same_picture(animation->frames.back(), buffer);  // exact colours: few of them
+    for (const int delay : animation->delays) EXPECT_TRUE(delay == 3 || delay == 4) << delay;
+    EXPECT_EQ(std::accumulate(animation->delays.begin(), animation->delays.end(), 0), 100)
+        << "30 frames at 30 a second last one second";
+}
+
+TEST(GifRecording, DelaysCarryTheirRemainderAndFollowLongFrames) {
+    gif_recording::Recording recording;
+    EXPECT_EQ(gif_recording::next_delay(recording, 1.0f / 30.0f), 3);
+    EXPECT_EQ(gif_recording::next_delay(recording, 1.0f / 30.0f), 4);
+    EXPECT_EQ(gif_recording::next_delay(recording, 1.0f / 30.0f), 3);
+    EXPECT_EQ(gif_recording::next_delay(recording, 0.5f), 50);
+    EXPECT_EQ(gif_recording::next_delay(recording, 0.004f), 0);
+    EXPECT_EQ(gif_recording::next_delay(recording, 0.004f), 1);
+}
+
+TEST(GifRecording, AFrameOfManyColoursFallsBackToAColourCube) {
+    ScratchDirectory directory;
+    PixelBuffer buffer(32, 32);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x)
+            canvas::fill_rectangle(buffer.canvas, x, y, 1, 1,
+                                   Color{static_cast<unsigned char>(x * 8), static_cast<unsigned char>(y * 8), 200, 255});
+    gif_recording::Recording recording;
+    std::string error;
+    ASSERT_TRUE(gif_recording::begin(recording, open("many.gif", O_WRONLY | O_CREAT | O_EXCL, 0644), 32, 32, error));
+    ASSERT_TRUE(gif_recording::add_frame(recording, buffer.canvas, 0.1f, error)) << error;
+    ASSERT_TRUE(gif_recording::finish(recording, error)) << error;
+    const auto animation = test_support::read_gif("many.gif");
+    ASSERT_TRUE(animation.has_value());
+    ASSERT_EQ(animation->frames.size(), 1u);
+    for (int y = 0; y < 32; ++y) {
+        for (int x = 0; x < 32; ++x) {
+            const Rgb shown = animation->frames[0].at(x, y);
+            const Rgb drawn = rgb(buffer.at(x, y));
+            EXPECT_LE(std::abs(shown.r - drawn.r), 26);  // half a step of a six-level cube
+            EXPECT_LE(std::abs(shown.g - drawn.g), 26);
+            EXPECT_LE(std::abs(shown.b - drawn.b), 26);
+        }
+    }
+}
+
+TEST(GifRecording, AFullDeviceIsReportedAndTheFileStillReleased) {
+    PixelBuffer buffer(360, 410);
+    gif_recording::Recording recording;
+    std::string error;
+    bool all_written = gif_recording::begin(recording, open("/dev/full", O_WRONLY), 360, 410, error);
+    for (int frame = 0; all_written && frame < 10; ++frame) {
+        draw_sample(buffer, frame);
+        all_written = gif_recording::add_frame(recording, buffer.canvas, 0.1f, error);
+    }
+    all_written = gif_recording::finish(recording, error) && all_written;
+    EXPECT_FALSE(all_written);
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(recording.file, nullptr);
+}
+
+}  // namespace

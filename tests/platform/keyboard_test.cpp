@@ -1,0 +1,89 @@
+// The keyboard as the game sees it, fed with key events made up by hand: held, pressed once,
+// repeats ignored, and short taps between two polls not lost.
+#include <gtest/gtest.h>
+
+#include "keyboard.hpp"
+#include "raylib.h"
+
+namespace {
+
+SDL_KeyboardEvent key_event(SDL_Scancode scancode, bool down, bool repeat = false) {
+    SDL_KeyboardEvent event{};
+    event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    event.state = down ? SDL_PRESSED : SDL_RELEASED;
+    event.repeat = repeat ? 1 : 0;
+    event.keysym.scancode = scancode;
+    return event;
+}
+
+struct Seen {
+    bool down;
+    bool pressed;
+    friend bool operator==(const Seen&, const Seen&) = default;
+};
+std::ostream& operator<<(std::ostream& out, const Seen& seen) {
+    return out << "{down " << seen.down << ", pressed " << seen.pressed << "}";
+}
+
+Seen after_poll(keyboard::Keyboard& keys, int code) {
+    keyboard::poll(keys);
+    return {keyboard::is_down(keys, code), keyboard::is_pressed(keys, code)};
+}
+
+TEST(Keyboard, HeldKeyIsDownEveryFrameAndPressedOnlyInTheFirstEvenWithRepeats) {
+    keyboard::Keyboard keys;
+    keyboard::apply_key_event(keys, key_event(SDL_SCANCODE_LEFT, true));
+    EXPECT_EQ(after_poll(keys, KEY_LEFT), (Seen{true, true}));
+    EXPECT_EQ(after_poll(keys, KEY_LEFT), (Seen{true, false}));
+    keyboard::apply_key_event(keys, key_event(SDL_SCANCODE_LEFT, true, true));  // the system's repeat
+    EXPECT_EQ(after_poll(keys, KEY_LEFT), (Seen{true, false}));
+    keyboard::apply_key_event(keys, key_event(SDL_SCANCODE_LEFT, false));
+    EXPECT_EQ(after_poll(keys, KEY_LEFT), (Seen{false, false}));
+    keyboard::apply_key_event(keys, key_event(SDL_SCANCODE_LEFT, true));
+    EXPECT_EQ(after_poll(keys, KEY_LEFT), (Seen{true, true})) << "pressed again after a release";
+}
+
+TEST(Keyboard, TapBetweenTwoPollsCountsAsDownAndPressedForExactlyOneFrame) {
+    keyboard::Keyboard keys;
+    keyboard::apply_key_event(keys, key_event(SDL_SCANCODE_SPACE, true));
+    keyboard::apply_key_event(keys, key_event(SDL_SCANCODE_SPACE, false));
+    EXPECT_EQ(after_poll(keys, KEY_SPACE), (Seen{true, true}));
+    EXPECT_EQ(after_poll(keys, KEY_SPACE), (Seen{false, false}));
+}
+
+TEST(Keyboard, StateChangesOnlyAtThePoll) {
+    keyboard::Keyboard keys;
+    keyboard::apply_key_event(keys, key_event(SDL_SCANCODE_P, true));
+    EXPECT_FALSE(keyboard::is_down(keys, KEY_P)) << "the frame still sees the last poll";
+    EXPECT_EQ(after_poll(keys, KEY_P), (Seen{true, true}));
+    keyboard::apply_key_event(keys, key_event(SDL_SCANCODE_P, false));
+    EXPECT_TRUE(keyboard::is_down(keys, KEY_P));
+    EXPECT_EQ(after_poll(keys, KEY_P), (Seen{false, false}));
+}
+
+TEST(Keyboard, PhysicalKeysMapToTheLayersCodes) {
+    const std::pair<SDL_Scancode, int> named[] = {
+        {SDL_SCANCODE_LEFT, KEY_LEFT},       {SDL_SCANCODE_RIGHT, KEY_RIGHT},
+        {SDL_SCANCODE_DOWN, KEY_DOWN},       {SDL_SCANCODE_UP, KEY_UP},
+        {SDL_SCANCODE_SPACE, KEY_SPACE},     {SDL_SCANCODE_P, KEY_P},
+        {SDL_SCANCODE_ESCAPE, KEY_ESCAPE},   {SDL_SCANCODE_F12, KEY_F12},
+        {SDL_SCANCODE_LCTRL, KEY_LEFT_CONTROL}, {SDL_SCANCODE_RCTRL, KEY_RIGHT_CONTROL},
+        {SDL_SCANCODE_A, 65},                {SDL_SCANCODE_Z, 90},
+        {SDL_SCANCODE_0, 48},                {SDL_SCANCODE_9, 57},
+        {SDL_SCANCODE_F1, 290},
+    };
+    for (const auto& [scancode, code] : named) EXPECT_EQ(keyboard::key_code_for(scancode), code) << scancode;
+    EXPECT_EQ(keyboard::key_code_for(SDL_SCANCODE_VOLUMEUP), 0);
+}
+
+TEST(Keyboard, KeysWithoutACodeAndCodesOutOfRangeAreNeverDown) {
+    keyboard::Keyboard keys;
+    keyboard::apply_key_event(keys, key_event(SDL_SCANCODE_VOLUMEUP, true));
+    keyboard::poll(keys);
+    for (const int code : {0, -1, keyboard::KEY_CODE_LIMIT, 100000}) {
+        EXPECT_FALSE(keyboard::is_down(keys, code)) << code;
+        EXPECT_FALSE(keyboard::is_pressed(keys, code)) << code;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,64 @@
+// The layer's log lines: their form, the system library's messages routed into them, and a
+// line that cannot be written dropped without a trace.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <fcntl.h>
+
+#include <string>
+
+#include "captured_stdout.hpp"
+#include "log_line.hpp"
+
+namespace {
+
+TEST(LogLine, EachLevelHasItsPrefixAndOneWholeLine) {
+    CapturedStdout output;
+    layer_log::line(layer_log::Level::info, "window \"%s\" open, %d x %d pixels", "Plonko", 360, 410);
+    layer_log::line(layer_log::Level::warning, "screenshot not saved");
+    layer_log::line(layer_log::Level::error, "%s", "broken");
+    EXPECT_EQ(output.finish(),
+              "INFO: window \"Plonko\" open, 360 x 410 pixels\nWARNING: screenshot not saved\nERROR: broken\n");
+}
+
+TEST(LogLine, AnOverlongMessageIsCutButStillEndsItsLine) {
+    CapturedStdout output;
+    layer_log::line(layer_log::Level::info, "%s", std::string(5000, 'x').c_str());
+    const std::string text = output.finish();
+    ASSERT_FALSE(text.empty());
+    EXPECT_EQ(text.rfind("INFO: x", 0), 0u);
+    EXPECT_EQ(text.back(), '\n');
+    EXPECT_EQ(text.find('\n'), text.size() - 1);
+}
+
+TEST(LogLine, ALineThatCannotBeWrittenIsDroppedAndLeavesNothingBehind) {
+    CapturedStdout output;
+    std::fflush(stdout);
+    const int working = dup(STDOUT_FILENO);
+    const int full = open("/dev/full", O_WRONLY);
+    ASSERT_GE(full, 0);
+    dup2(full, STDOUT_FILENO);
+    layer_log::line(layer_log::Level::info, "lost on a full device");
+    close(STDOUT_FILENO);
+    layer_log::line(layer_log::Level::warning, "lost with no standard output at all");
+    dup2(working, STDOUT_FILENO);
+    close(working);
+    close(full);
+    EXPECT_FALSE(std::ferror(stdout)) << "the error is cleared for the game's own writes";
+    layer_log::line(layer_log::Level::info, "written");
+    EXPECT_EQ(output.finish(), "INFO: written\n");
+}
+
+TEST(LogLine, TheSystemLibrarysWarningsAndErrorsBecomeLinesAndItsChatterIsDropped) {
+    layer_log::capture_library_messages();
+    SDL_LogSetAllPriority(SDL_LOG_PRIORITY_INFO);
+    CapturedStdout output;
+    SDL_Log("chatter at info level");
+    SDL_LogWarn(SDL_LOG_CATEGORY_VIDEO, "a warning");
+    SDL_LogError(SDL_LOG_CATEGORY_VIDEO, "an error");
+    SDL_LogCritical(SDL_LOG_CATEGORY_VIDEO, "a critical one");
+    EXPECT_EQ(output.finish(), "WARNING: a warning\nERROR: an error\nERROR: a critical one\n");
+    SDL_LogResetPriorities();
+}
+
+}  // namespace

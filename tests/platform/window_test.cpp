@@ -1,0 +1,358 @@
+// The layer's real window on a private virtual X server: what it shows, pixel for pixel; its
+// keys pressed through the server's input path; the close requests; the capture keys. Each
+// wait is on something observable (a window, a pixel, a file), with a generous bound.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "captured_stdout.hpp"
+#include "image_files.hpp"
+#include "pixel_buffer.hpp"
+#include "raylib.h"
+#include "scratch_directory.hpp"
+#include "virtual_display.hpp"
+#include "wait_for.hpp"
+#include "x_client.hpp"
+
+namespace {
+
+using test_support::Picture;
+using test_support::Rgb;
+using test_support::WindowId;
+
+constexpr int WIDTH = 360;
+constexpr int HEIGHT = 410;
+constexpr const char* TITLE = "Plonko layer test";
+
+Rgb rgb(Color color) { return {color.r, color.g, color.b}; }
+
+// One virtual display for the whole test program, started on first use.
+const test_support::VirtualDisplay& display() {
+    static std::optional<test_support::VirtualDisplay> server = [] {
+        std::string error;
+        auto started = test_support::VirtualDisplay::start(error);
+        if (!started) ADD_FAILURE() << "no virtual display: " << error;
+        if (started) started->make_default();
+        return started;
+    }();
+    if (!server) throw std::runtime_error("no virtual display");
+    return *server;
+}
+
+const test_support::XClient& x_client() {
+    static std::optional<test_support::XClient> client = test_support::XClient::connect(display().name());
+    if (!client) throw std::runtime_error("cannot connect to the virtual display");
+    return *client;
+}
+
+void frame(const std::function<void()>& draw = [] {}) {
+    BeginDrawing();
+    draw();
+    EndDrawing();
+}
+
+// Runs frames until the condition holds after one, for up to the generous wait.
+bool frames_until(const std::function<bool()>& condition, const std::function<void()>& draw = [] {}) {
+    return test_support::wait_for([&] {
+        frame(draw);
+        return condition();
+    }, test_support::GENEROUS_WAIT, std::chrono::milliseconds{0});
+}
+
+// Opens the layer's window for one test, with the keyboard focus, and closes it afterwards.
+struct OpenWindow {
+    OpenWindow() {
+        display();
+        SetConfigFlags(FLAG_VSYNC_HINT);
+        InitWindow(WIDTH, HEIGHT, TITLE);
+        SetTargetFPS(30);
+        if (!IsWindowReady()) return;
+        test_support::wait_for([&] {
+            frame();
+            id = x_client().find_window(TITLE);
+            return id.has_value();
+        });
+        if (id) x_client().focus(*id);
+    }
+    OpenWindow(const OpenWindow&) = delete;
+    OpenWindow& operator=(const OpenWindow&) = delete;
+    ~OpenWindow() { CloseWindow(); }
+
+    Picture capture() const { return x_client().capture(*id); }
+
+    std::optional<WindowId> id;
+};
+
+#define ASSERT_WINDOW_OPEN(window)                                  \
+    ASSERT_TRUE(IsWindowReady());                                   \
+    ASSERT_TRUE((window).id.has_value()) << "the window never showed"
+
+// A frame with everything whose exact place matters: grid ends, clipping, text.
+void draw_known_frame() {
+    ClearBackground(BLACK);
+    DrawLine(0, 20, 200, 20, DARKGRAY);
+    DrawLine(20, 0, 20, 400, DARKGRAY);
+    DrawRectangle(80, -10, 20, 20, GREEN);     // a cell half above the window
+    DrawRectangle(350, 400, 20, 20, RED);      // past the right and bottom edges
+    DrawRectangle(100, 100, 20, 20, DARKGREEN);
+    DrawRectangle(110, 110, 20, 20, RED);      // covers part of the one before
+    DrawText("Score: 00000", 240, 100, 20, WHITE);
+}
+
+PixelBuffer expected_known_frame() {
+    PixelBuffer buffer(WIDTH, HEIGHT);
+    canvas::clear(buffer.canvas, BLACK);
+    canvas::draw_line(buffer.canvas, 0, 20, 200, 20, DARKGRAY);
+    canvas::draw_line(buffer.canvas, 20, 0, 20, 400, DARKGRAY);
+    canvas::fill_rectangle(buffer.canvas, 80, -10, 20, 20, GREEN);
+    canvas::fill_rectangle(buffer.canvas, 350, 400, 20, 20, RED);
+    canvas::fill_rectangle(buffer.canvas, 100, 100, 20, 20, DARKGREEN);
+    canvas::fill_rectangle(buffer.canvas, 110, 110, 20, 20, RED);
+    canvas::draw_text(buffer.canvas, "Score: 00000", 240, 100, 20, WHITE);
+    return buffer;
+}
+
+bool same_picture(const Picture& picture, const PixelBuffer& buffer) {
+    if (picture.width != buffer.canvas.width || picture.height != buffer.canvas.height) return false;
+    for (int y = 0; y < picture.height; ++y)
+        for (int x = 0; x < picture.width; ++x)
+            if (!(picture.at(x, y) == rgb(buffer.at(x, y)))) return false;
+    return true;
+}
+
+std::string contents_of(const std::string& path) {
+    std::ifstream in(path);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST(LayerWindow, ShowsExactlyWhatWasDrawn) {
+    OpenWindow window;
+    ASSERT_WINDOW_OPEN(window);
+    EXPECT_EQ(x_client().size(*window.id), std::make_pair(WIDTH, HEIGHT));
+    const PixelBuffer expected = expected_known_frame();
+    Picture shown;
+    EXPECT_TRUE(frames_until([&] {
+        shown = window.capture();
+        return same_picture(shown, expected);
+    }, draw_known_frame)) << "the screen never matched the frame drawn";
+
+    ASSERT_EQ(shown.width, WIDTH);
+    // The ends of the grid lines: drawn up to, not including, x = 200 and y = 400.
+    EXPECT_EQ(shown.at(0, 20), rgb(DARKGRAY));
+    EXPECT_EQ(shown.at(199, 20), rgb(DARKGRAY));
+    EXPECT_EQ(shown.at(200, 20), rgb(BLACK));
+    EXPECT_EQ(shown.at(20, 0), rgb(DARKGRAY));
+    EXPECT_EQ(shown.at(20, 399), rgb(DARKGRAY));
+    EXPECT_EQ(shown.at(20, 400), rgb(BLACK));
+    // The cell above the window keeps only its lower half, rows 0 to 9.
+    EXPECT_EQ(shown.at(80, 0), rgb(GREEN));
+    EXPECT_EQ(shown.at(99, 9), rgb(GREEN));
+    EXPECT_EQ(shown.at(80, 10), rgb(BLACK));
+    EXPECT_EQ(shown.at(100, 0), rgb(BLACK));
+    // Clipped at the right and bottom edges; later drawing on top.
+    EXPECT_EQ(shown.at(WIDTH - 1, HEIGHT - 1), rgb(RED));
+    EXPECT_EQ(shown.at(349, 409), rgb(BLACK));
+    EXPECT_EQ(shown.at(109, 109), rgb(DARKGREEN));
+    EXPECT_EQ(shown.at(110, 110), rgb(RED));
+    // The text lies in its 20-pixel line from (240, 100).
+    int lit_in_line = 0;
+    int lit_elsewhere = 0;
+    for (int y = 0; y < HEIGHT; ++y) {
+        for (int x = 220; x < WIDTH; ++x) {
+            if (!(shown.at(x, y) == rgb(WHITE))) continue;
+            const bool in_line = x >= 240 && y >= 100 && y < 120;
+            ++(in_line ? lit_in_line : lit_elsewhere);
+        }
+    }
+    EXPECT_GT(lit_in_line, 0);
+    EXPECT_EQ(lit_elsewhere, 0);
+}
+
+TEST(LayerWindow, FrameTimeIsZeroBeforeTheFirstFrameThenEachFrameAtLeastTheTarget) {
+    display();
+    InitWindow(WIDTH, HEIGHT, TITLE);
+    ASSERT_TRUE(IsWindowReady());
+    SetTargetFPS(30);
+    EXPECT_EQ(GetFrameTime(), 0.0f);
+    for (int i = 0; i < 5; ++i) {
+        frame(draw_known_frame);
+        EXPECT_GE(GetFrameTime(), 1.0f / 30.0f);
+    }
+    CloseWindow();
+}
+
+TEST(LayerWindow, AHeldKeyIsDownInEveryFrameAndPressedOnlyOnceDespiteTheSystemsRepeat) {
+    OpenWindow window;
+    ASSERT_WINDOW_OPEN(window);
+    x_client().press("Left");
+    ASSERT_TRUE(frames_until([] { return IsKeyDown(KEY_LEFT); })) << "the key never arrived";
+    EXPECT_TRUE(IsKeyPressed(KEY_LEFT)) << "pressed in the frame it went down";
+    // Past the system's repeat delay, which sends the key again and again.
+    int pressed_again = 0;
+    int released = 0;
+    for (int i = 0; i < 45; ++i) {
+        frame();
+        pressed_again += IsKeyPressed(KEY_LEFT) ? 1 : 0;
+        released += IsKeyDown(KEY_LEFT) ? 0 : 1;
+    }
+    x_client().release("Left");
+    EXPECT_EQ(pressed_again, 0);
+    EXPECT_EQ(released, 0);
+    EXPECT_TRUE(frames_until([] { return !IsKeyDown(KEY_LEFT); }));
+    EXPECT_FALSE(IsKeyPressed(KEY_LEFT));
+}
+
+TEST(LayerWindow, EachKeyOfTheGameArrivesUnderItsCodeAsATapForOneFrame) {
+    OpenWindow window;
+    ASSERT_WINDOW_OPEN(window);
+    const std::pair<const char*, int> keys[] = {
+        {"Left", KEY_LEFT}, {"Right", KEY_RIGHT}, {"Down", KEY_DOWN}, {"Up", KEY_UP},
+        {"space", KEY_SPACE}, {"p", KEY_P}, {"Control_L", KEY_LEFT_CONTROL}, {"Control_R", KEY_RIGHT_CONTROL},
+    };
+    for (const auto& [name, code] : keys) {
+        x_client().tap(name);
+        ASSERT_TRUE(frames_until([code = code] { return IsKeyPressed(code); })) << name << " never arrived";
+        EXPECT_TRUE(IsKeyDown(code)) << name;
+        frame();
+        EXPECT_FALSE(IsKeyPressed(code)) << name << ": one frame only";
+        EXPECT_TRUE(frames_until([code = code] { return !IsKeyDown(code); })) << name;
+    }
+    EXPECT_FALSE(WindowShouldClose());
+}
+
+TEST(LayerWindow, EscapeTheCloseButtonSigintAndSigtermEachAskTheWindowToClose) {
+    struct Case {
+        const char* what;
+        std::function<void(WindowId)> act;
+    };
+    const Case cases[] = {
+        {"Escape", [](WindowId) { x_client().tap("Escape"); }},
+        {"close button", [](WindowId id) { x_client().request_close(id); }},
+        {"SIGINT", [](WindowId) { std::raise(SIGINT); }},
+        {"SIGTERM", [](WindowId) { std::raise(SIGTERM); }},
+    };
+    for (const Case& c : cases) {
+        OpenWindow window;
+        ASSERT_WINDOW_OPEN(window);
+        frame();
+        EXPECT_FALSE(WindowShouldClose()) << c.what;
+        c.act(*window.id);
+        EXPECT_TRUE(frames_until(WindowShouldClose)) << c.what;
+    }
+    EXPECT_EQ(std::signal(SIGTERM, SIG_DFL), SIG_DFL) << "the default handler is back after CloseWindow";
+}
+
+TEST(LayerWindow, F12SavesTheWindowAsAPngUnderTheNextFreeName) {
+    ScratchDirectory directory;
+    std::ofstream("screenshot000.png") << "an earlier picture";
+    OpenWindow window;
+    ASSERT_WINDOW_OPEN(window);
+    CapturedStdout output;
+    for (int shot = 0; shot < 2; ++shot) {
+        x_client().tap("F12");
+        const std::string name = shot == 0 ? "screenshot001.png" : "screenshot002.png";
+        EXPECT_TRUE(frames_until([&] { return std::filesystem::exists(name); }, draw_known_frame)) << name;
+        const auto picture = test_support::read_png(name);
+        ASSERT_TRUE(picture.has_value()) << name << " is no readable PNG";
+        EXPECT_TRUE(same_picture(*picture, expected_known_frame())) << name;
+    }
+    EXPECT_EQ(contents_of("screenshot000.png"), "an earlier picture");
+    const std::string log = output.finish();
+    EXPECT_NE(log.find("INFO: screenshot saved: screenshot001.png\n"), std::string::npos) << log;
+}
+
+TEST(LayerWindow, CtrlF12StartsAndStopsAGifRecordingUnderTheNextFreeName) {
+    ScratchDirectory directory;
+    std::ofstream("screenrec000.gif") << "an earlier recording";
+    OpenWindow window;
+    ASSERT_WINDOW_OPEN(window);
+    const auto ctrl_f12 = [] {
+        x_client().press("Control_L");
+        x_client().tap("F12");
+        x_client().release("Control_L");
+    };
+    ctrl_f12();
+    ASSERT_TRUE(frames_until([] { return std::filesystem::exists("screenrec001.gif"); }, draw_known_frame));
+    for (int i = 0; i < 10; ++i) frame(draw_known_frame);
+    EXPECT_FALSE(test_support::read_gif("screenrec001.gif").has_value()) << "not finished while recording";
+    ctrl_f12();
+    std::optional<test_support::Animation> animation;
+    EXPECT_TRUE(frames_until([&] {
+        animation = test_support::read_gif("screenrec001.gif");
+        return animation.has_value();
+    }, draw_known_frame)) << "never finished into a readable GIF";
+    ASSERT_TRUE(animation.has_value());
+    EXPECT_EQ(animation->width, WIDTH);
+    EXPECT_EQ(animation->height, HEIGHT);
+    EXPECT_GE(animation->frames.size(), 10u);
+    EXPECT_TRUE(same_picture(animation->frames.back(), expected_known_frame()));
+    for (const int delay : animation->delays) EXPECT_GE(delay, 3) << "a frame lasts at least 1/30 s";
+    EXPECT_EQ(contents_of("screenrec000.gif"), "an earlier recording");
+    EXPECT_FALSE(std::filesystem::exists("screenshot000.png")) << "Ctrl+F12 takes no screenshot";
+}
+
+TEST(LayerWindow, ARecordingStillRunningAtCloseIsFinishedIntoAValidFile) {
+    ScratchDirectory directory;
+    {
+        OpenWindow window;
+        ASSERT_WINDOW_OPEN(window);
+        x_client().press("Control_R");
+        x_client().tap("F12");
+        x_client().release("Control_R");
+        ASSERT_TRUE(frames_until([] { return std::filesystem::exists("screenrec000.gif"); }, draw_known_frame));
+        frame(draw_known_frame);
+    }
+    const auto animation = test_support::read_gif("screenrec000.gif");
+    ASSERT_TRUE(animation.has_value());
+    EXPECT_GE(animation->frames.size(), 2u);
+}
+
+TEST(LayerWindow, AScreenshotThatCannotBeSavedWarnsAndTheGameGoesOn) {
+    ScratchDirectory directory;
+    std::filesystem::create_directory("gone");
+    std::filesystem::current_path("gone");
+    std::filesystem::remove(directory.path() / "gone");
+    OpenWindow window;
+    ASSERT_WINDOW_OPEN(window);
+    CapturedStdout output;
+    x_client().tap("F12");
+    ASSERT_TRUE(frames_until([] { return IsKeyPressed(KEY_F12); }, draw_known_frame));
+    const std::string log = output.finish();
+    EXPECT_NE(log.find("WARNING: screenshot not saved"), std::string::npos) << log;
+    EXPECT_TRUE(IsWindowReady());
+    EXPECT_FALSE(WindowShouldClose());
+    frame(draw_known_frame);
+    EXPECT_TRUE(frames_until([&] { return same_picture(window.capture(), expected_known_frame()); }, draw_known_frame));
+}
+
+TEST(LayerWindow, OpensLogsAndClosesCleanlyAndCloseWindowIsHarmlessTwice) {
+    display();
+    CapturedStdout output;
+    SetConfigFlags(FLAG_VSYNC_HINT);
+    InitWindow(WIDTH, HEIGHT, "Plonko");
+    ASSERT_TRUE(IsWindowReady());
+    SetTargetFPS(30);
+    frame(draw_known_frame);
+    CloseWindow();
+    EXPECT_FALSE(IsWindowReady());
+    CloseWindow();
+    const std::string log = output.finish();
+    EXPECT_NE(log.find("INFO: window \"Plonko\" open, 360 x 410 pixels\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("INFO: drawing path: "), std::string::npos) << log;
+    EXPECT_NE(log.find("INFO: vertical sync"), std::string::npos) << log;
+    EXPECT_NE(log.find("INFO: target frame time 33.33 ms"), std::string::npos) << log;
+    EXPECT_EQ(log.substr(log.size() - std::string("INFO: window closed\n").size()), "INFO: window closed\n") << log;
+    EXPECT_EQ(log.find("WARNING"), std::string::npos) << log;
+
+    InitWindow(WIDTH, HEIGHT, TITLE);
+    EXPECT_TRUE(IsWindowReady()) << "a window opens again after a close";
+    CloseWindow();
+}
+
+}  // namespace

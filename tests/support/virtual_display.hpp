@@ -1,0 +1,45 @@
+// A private virtual X server for tests that need a display: Xvfb on a display number that it
+// picks itself (so parallel tests never collide), started and waited for on construction and
+// stopped when the object goes away. It dies with the test process, too.
+#pragma once
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <optional>
+#include <string>
+
+namespace test_support {
+
+class VirtualDisplay {
+public:
+    // Starts the server with one screen ("1024x768x24" by default) and waits until it takes
+    // clients, for up to the given time. On failure returns nothing and says why in error.
+    static std::optional<VirtualDisplay> start(std::string& error, const std::string& screen = "1024x768x24",
+                                               std::chrono::seconds patience = std::chrono::seconds{30});
+
+    VirtualDisplay(VirtualDisplay&& other) noexcept;
+    VirtualDisplay& operator=(VirtualDisplay&& other) noexcept;
+    VirtualDisplay(const VirtualDisplay&) = delete;
+    VirtualDisplay& operator=(const VirtualDisplay&) = delete;
+    ~VirtualDisplay();
+
+    // The display's name, such as ":3".
+    const std::string& name() const { return name_; }
+
+    // The server's process, for measuring what it costs.
+    pid_t server_process() const { return server_; }
+
+    // Makes it this process's display: sets DISPLAY (and unsets WAYLAND_DISPLAY).
+    void make_default() const;
+
+    // Stops the server and waits for it; harmless twice.
+    void stop();
+
+private:
+    VirtualDisplay(pid_t server, std::string name) : server_(server), name_(std::move(name)) {}
+    pid_t server_ = -1;
+    std::string name_;
+};
+
+}  // namespace test_support

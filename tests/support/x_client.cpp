@@ -1,0 +1,155 @@
+#include "x_client.hpp"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+
+#include <stdexcept>
+#include <vector>
+
+namespace test_support {
+
+struct XClient::Connection {
+    Display* display = nullptr;
+    ~Connection() {
+        if (display != nullptr) XCloseDisplay(display);
+    }
+};
+
+namespace {
+
+std::optional<std::string> title_of(Display* display, Window window) {
+    const Atom utf8_name = XInternAtom(display, "_NET_WM_NAME", False);
+    const Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long remaining = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(display, window, utf8_name, 0, 1024, False, utf8, &type, &format, &count, &remaining,
+                           &data) == Success &&
+        data != nullptr) {
+        std::string title(reinterpret_cast<char*>(data), count);
+        XFree(data);
+        return title;
+    }
+    char* name = nullptr;
+    if (XFetchName(display, window, &name) != 0 && name != nullptr) {
+        std::string title{name};
+        XFree(name);
+        return title;
+    }
+    return std::nullopt;
+}
+
+bool is_viewable(Display* display, Window window) {
+    XWindowAttributes attributes{};
+    return XGetWindowAttributes(display, window, &attributes) != 0 && attributes.map_state == IsViewable;
+}
+
+std::optional<Window> search(Display* display, Window under, const std::string& title) {
+    Window root = 0;
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (XQueryTree(display, under, &root, &parent, &children, &count) == 0) return std::nullopt;
+    std::vector<Window> found(children, children + count);
+    if (children != nullptr) XFree(children);
+    for (const Window child : found) {
+        if (title_of(display, child) == title && is_viewable(display, child)) return child;
+        if (const auto deeper = search(display, child, title)) return deeper;
+    }
+    return std::nullopt;
+}
+
+std::uint8_t channel(unsigned long pixel, unsigned long mask) {
+    if (mask == 0) return 0;
+    int shift = 0;
+    while (((mask >> shift) & 1u) == 0) ++shift;
+    const unsigned long top = mask >> shift;
+    return static_cast<std::uint8_t>(((pixel & mask) >> shift) * 255u / top);
+}
+
+}  // namespace
+
+XClient::XClient(std::unique_ptr<Connection> connection) : connection_(std::move(connection)) {}
+XClient::XClient(XClient&&) noexcept = default;
+XClient& XClient::operator=(XClient&&) noexcept = default;
+XClient::~XClient() = default;
+
+std::optional<XClient> XClient::connect(const std::string& display_name) {
+    auto connection = std::make_unique<Connection>();
+    connection->display = XOpenDisplay(display_name.c_str());
+    if (connection->display == nullptr) return std::nullopt;
+    return XClient{std::move(connection)};
+}
+
+std::optional<WindowId> XClient::find_window(const std::string& title) const {
+    Display* display = connection_->display;
+    return search(display, XDefaultRootWindow(display), title);
+}
+
+std::pair<int, int> XClient::size(WindowId window) const {
+    XWindowAttributes attributes{};
+    XGetWindowAttributes(connection_->display, window, &attributes);
+    return {attributes.width, attributes.height};
+}
+
+Picture XClient::capture(WindowId window) const {
+    Display* display = connection_->display;
+    const auto [width, height] = size(window);
+    XImage* image = XGetImage(display, window, 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height),
+                              XAllPlanes(), ZPixmap);
+    if (image == nullptr) throw std::runtime_error("the window's pixels cannot be read");
+    Picture picture;
+    picture.width = width;
+    picture.height = height;
+    picture.pixels.reserve(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const unsigned long pixel = XGetPixel(image, x, y);
+            picture.pixels.push_back(
+                {channel(pixel, image->red_mask), channel(pixel, image->green_mask), channel(pixel, image->blue_mask)});
+        }
+    }
+    XDestroyImage(image);
+    return picture;
+}
+
+void XClient::focus(WindowId window) const {
+    XSetInputFocus(connection_->display, window, RevertToParent, CurrentTime);
+    XSync(connection_->display, False);
+}
+
+void XClient::send_key(const std::string& keysym_name, bool down) const {
+    Display* display = connection_->display;
+    const KeySym symbol = XStringToKeysym(keysym_name.c_str());
+    if (symbol == NoSymbol) throw std::invalid_argument("no such key: " + keysym_name);
+    const KeyCode code = XKeysymToKeycode(display, symbol);
+    if (code == 0) throw std::invalid_argument("the keyboard has no key for: " + keysym_name);
+    XTestFakeKeyEvent(display, code, down ? True : False, CurrentTime);
+    XSync(display, False);
+}
+
+void XClient::press(const std::string& keysym_name) const { send_key(keysym_name, true); }
+void XClient::release(const std::string& keysym_name) const { send_key(keysym_name, false); }
+void XClient::tap(const std::string& keysym_name) const {
+    press(keysym_name);
+    release(keysym_name);
+}
+
+void XClient::request_close(WindowId window) const {
+    Display* display = connection_->display;
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, window, False, NoEventMask, &event);
+    XSync(display, False);
+}
+
+}  // namespace test_support

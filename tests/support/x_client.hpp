@@ -1,0 +1,53 @@
+// A test's own connection to an X display, to look at a program's window and to act on it as
+// a person would: find it by title, read its pixels back, give it the keyboard focus, press
+// and release keys (through the XTEST extension, so the keys travel the server's real input
+// path), and ask it to close as the close button does. No Xlib type shows in this header.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "picture.hpp"
+
+namespace test_support {
+
+using WindowId = unsigned long;
+
+class XClient {
+public:
+    // Connects to the named display (":3", say); nothing when it cannot be reached.
+    static std::optional<XClient> connect(const std::string& display_name);
+
+    XClient(XClient&&) noexcept;
+    XClient& operator=(XClient&&) noexcept;
+    ~XClient();
+
+    // A mapped window whose title is exactly the given one, anywhere in the window tree.
+    std::optional<WindowId> find_window(const std::string& title) const;
+
+    // The window's pixels as the screen shows them now.
+    Picture capture(WindowId window) const;
+
+    // The window's inner size in pixels.
+    std::pair<int, int> size(WindowId window) const;
+
+    // Moves the keyboard focus to the window.
+    void focus(WindowId window) const;
+
+    // Presses or releases the key with the X keysym name ("Escape", "F12", "Control_L", "p").
+    void press(const std::string& keysym_name) const;
+    void release(const std::string& keysym_name) const;
+    void tap(const std::string& keysym_name) const;  // press, then release at once
+
+    // Sends the window manager's close request, as a click on the close button does.
+    void request_close(WindowId window) const;
+
+private:
+    struct Connection;
+    explicit XClient(std::unique_ptr<Connection> connection);
+    void send_key(const std::string& keysym_name, bool down) const;
+    std::unique_ptr<Connection> connection_;
+};
+
+}  // namespace test_support
