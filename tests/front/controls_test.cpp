@@ -1,7 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "../game/game_fixtures.hpp"
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+
 #include "controls.hpp"
+#include "fatal_error.hpp"
 #include "recorded_calls.hpp"
 
 namespace {
@@ -112,6 +118,7 @@ TEST_F(Controls, RestartAfterGameOverEventsAddUpToTwoSeconds) {
         EXPECT_FLOAT_EQ(timers.restart_timer, 0.5f * static_cast<float>(step));
     }
     game.board[5][0] = 1;  // marks the old game
+    game.score = 500;
     pass(0.5f);            // the fourth GameOver reaches 2.0
     EXPECT_FALSE(game.game_over);
     EXPECT_EQ(game.board[5][0], 0);
@@ -142,6 +149,29 @@ TEST_F(Controls, LinesClearedWritesItsLineBeforeGameOverRestarts) {
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "Lines cleared: 1\n");
     EXPECT_FALSE(game.game_over);  // 1.8 + 0.5 restarted it
     EXPECT_EQ(game.score, 0);
+}
+
+TEST_F(Controls, ARefusedLineStopsThePassBeforeTheRestart) {
+    game.current = Piece::of_kind(PieceKind::O);
+    game.current.y = 18;
+    fill_rows(game.board, 0, {"....1....."});
+    fill_rows(game.board, 19, {"1111..1111"});
+    timers.restart_timer = 1.8f;
+    std::fflush(stdout);
+    const int saved_stdout = dup(STDOUT_FILENO);
+    const int full = open("/dev/full", O_WRONLY);
+    dup2(full, STDOUT_FILENO);
+    try {
+        pass(0.5f);
+        ADD_FAILURE() << "no error";
+    } catch (const FatalError& error) {
+        EXPECT_EQ(error.message, "failed printing to stdout: No space left on device");
+    }
+    dup2(saved_stdout, STDOUT_FILENO);
+    close(saved_stdout);
+    close(full);
+    EXPECT_TRUE(game.game_over);  // the GameOver after the line was never handled
+    EXPECT_FLOAT_EQ(timers.restart_timer, 1.8f);
 }
 
 TEST_F(Controls, HardDropScoresButWritesNoLine) {

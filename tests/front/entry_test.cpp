@@ -21,10 +21,14 @@ protected:
 TEST_F(Entry, StartsLoopsAndShutsDown) {
     recording_double::play({Frame{}, Frame{}});
     EXPECT_EQ(run_plonko(), 0);
-    const auto calls = described_calls({"SetConfigFlags", "InitWindow", "SetTargetFPS", "WindowShouldClose",
-                                        "GetFrameTime", "BeginDrawing", "EndDrawing", "CloseWindow"});
-    const std::vector<std::string> pass = {"WindowShouldClose", "GetFrameTime", "BeginDrawing", "EndDrawing"};
-    std::vector<std::string> expected = {"SetConfigFlags 64", "InitWindow 'Plonko' 360 410", "SetTargetFPS 30"};
+    const auto calls = described_calls({"SetConfigFlags", "InitWindow", "IsWindowReady", "SetTargetFPS",
+                                        "WindowShouldClose", "GetFrameTime", "IsKeyDown", "IsKeyPressed",
+                                        "BeginDrawing", "EndDrawing", "CloseWindow"});
+    const std::vector<std::string> pass = {"WindowShouldClose", "GetFrameTime", "IsKeyDown 263", "IsKeyDown 262",
+                                           "IsKeyDown 264", "IsKeyPressed 32", "IsKeyPressed 265",
+                                           "IsKeyPressed 80", "BeginDrawing", "EndDrawing"};
+    std::vector<std::string> expected = {"SetConfigFlags 64", "InitWindow 'Plonko' 360 410", "IsWindowReady",
+                                         "SetTargetFPS 30"};
     for (int i = 0; i < 2; ++i) expected.insert(expected.end(), pass.begin(), pass.end());
     expected.push_back("WindowShouldClose");
     expected.push_back("CloseWindow");
@@ -35,7 +39,8 @@ TEST_F(Entry, CloseBeforeTheFirstPassReadsAndDrawsNothing) {
     recording_double::play({Frame{{KEY_SPACE}, {KEY_SPACE}, 1.0f, true}});
     EXPECT_EQ(run_plonko(), 0);
     EXPECT_EQ(described_calls(), (std::vector<std::string>{"SetConfigFlags 64", "InitWindow 'Plonko' 360 410",
-                                                            "SetTargetFPS 30", "WindowShouldClose", "CloseWindow"}));
+                                                            "IsWindowReady", "SetTargetFPS 30", "WindowShouldClose",
+                                                            "CloseWindow"}));
 }
 
 TEST_F(Entry, ARestartIsDrawnInTheSamePass) {

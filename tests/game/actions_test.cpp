@@ -141,13 +141,19 @@ TEST(HardDrop, FromACollidingPositionLocksOneRowHigher) {
 
 TEST(Pause, TogglesOnlyTheFlag) {
     Game game = game_with(PieceKind::T);
-    game.toggle_pause();
-    EXPECT_TRUE(game.paused);
-    EXPECT_FALSE(game.try_move(1, 0));
-    game.rotate();
-    EXPECT_EQ(game.current.x, SPAWN_X + 1);
-    game.toggle_pause();
-    EXPECT_FALSE(game.paused);
+    game.board[19][0] = 4;
+    game.score = 300;
+    for (bool expected : {true, false}) {
+        const Game before = game;
+        game.toggle_pause();
+        EXPECT_EQ(game.paused, expected);
+        EXPECT_EQ(game.board, before.board);
+        EXPECT_EQ(game.current.shape, before.current.shape);
+        EXPECT_EQ(game.current.y, before.current.y);
+        EXPECT_EQ(game.next.shape, before.next.shape);
+        EXPECT_EQ(game.score, 300);
+        EXPECT_FALSE(game.game_over);
+    }
 }
 
 }  // namespace

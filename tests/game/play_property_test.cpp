@@ -65,7 +65,8 @@ TEST(PlayProperty, RandomGamesStayWellFormed) {
                 }
                 case Action::Turn:
                     game.rotate();
-                    if (game.current.shape == before.current.shape) { ASSERT_TRUE(same_piece(game.current, before.current)); }
+                    ASSERT_EQ(game.current.x, before.current.x);  // no kicks, turned or refused
+                    ASSERT_EQ(game.current.y, before.current.y);
                     ASSERT_EQ(game.board, before.board);
                     break;
                 case Action::Drop: game.hard_drop(); break;

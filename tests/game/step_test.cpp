@@ -22,6 +22,7 @@ TEST(Step, EventsForEachOutcome) {
         GameEvents events;
         std::int32_t score;
         bool game_over;
+        std::int32_t y_after;  // of the current piece
     };
     // The T spawns over (0, 5) and row 1 from column 4 to 6.
     Game blocked_spawn = resting_o({"1.........", "1........."}, PieceKind::T);
@@ -34,19 +35,20 @@ TEST(Step, EventsForEachOutcome) {
     paused.paused = true;
 
     std::vector<Case> cases;
-    cases.push_back({"paused", paused, {}, 0, false});
-    cases.push_back({"moved down", falling, {Tick{}}, 0, false});
-    cases.push_back({"locked, nothing full, the new piece fits", resting_o({"1.........", "1........."}, PieceKind::T), {Tick{}}, 0, false});
-    cases.push_back({"locked, two rows full", resting_o({gap, gap}, PieceKind::T), {LinesCleared{2}}, 200, false});
-    cases.push_back({"locked, nothing full, the new piece collides", blocked_spawn, {GameOver{0}}, 0, true});
+    cases.push_back({"paused", paused, {}, 0, false, 0});
+    cases.push_back({"moved down", falling, {Tick{}}, 0, false, 1});
+    cases.push_back({"locked, nothing full, the new piece fits", resting_o({"1.........", "1........."}, PieceKind::T), {Tick{}}, 0, false, 0});
+    cases.push_back({"locked, two rows full", resting_o({gap, gap}, PieceKind::T), {LinesCleared{2}}, 200, false, 0});
+    cases.push_back({"locked, nothing full, the new piece collides", blocked_spawn, {GameOver{0}}, 0, true, 0});
     cases.push_back({"locked, one row full from 900, the new piece collides", blocked_with_lines,
-                     {LinesCleared{1}, GameOver{1000}}, 1000, true});
+                     {LinesCleared{1}, GameOver{1000}}, 1000, true, 0});
     for (Case& c : cases) {
-        const Piece before = c.game.current;
+        const Board board_before = c.game.board;
         EXPECT_EQ(c.game.step(), c.events) << c.name;
         EXPECT_EQ(c.game.score, c.score) << c.name;
         EXPECT_EQ(c.game.game_over, c.game_over) << c.name;
-        if (c.events.empty()) { EXPECT_EQ(c.game.current.y, before.y) << c.name; }
+        EXPECT_EQ(c.game.current.y, c.y_after) << c.name;
+        if (c.y_after != 0 || c.events.empty()) { EXPECT_EQ(c.game.board, board_before) << c.name; }
     }
 }
 
@@ -61,8 +63,11 @@ TEST(Step, GameOverRepeatsAndPlayGoesOn) {
     }
     EXPECT_TRUE(game.game_over);
     EXPECT_EQ(game_overs, 12);
-    game.hard_drop();  // actions still act: the colliding O locks one row higher
+    game.board[0][4] = 7;
+    game.board[1][4] = 7;
+    game.hard_drop();  // actions still act: the O colliding at rows 0 and 1 locks one row higher
     EXPECT_EQ(row_text(game.board[0]), "....22....");
+    EXPECT_EQ(row_text(game.board[1]), "....72....");
     game.toggle_pause();
     EXPECT_TRUE(game.step().empty());
 }

@@ -91,7 +91,10 @@ void InitWindow(int width, int height, const char* title) {
     state().window_ready = state().window_opens;
 }
 
-bool IsWindowReady(void) { return state().window_ready; }
+bool IsWindowReady(void) {
+    recording_double::record("IsWindowReady");
+    return state().window_ready;
+}
 
 bool WindowShouldClose(void) {
     recording_double::record("WindowShouldClose");
