@@ -1,0 +1,68 @@
+#include "game_window.hpp"
+
+#include <exception>
+
+namespace e2e {
+
+void GameWindow::launch(StandardOutput output) {
+    std::string error;
+    display_ = test_support::VirtualDisplay::start(error);
+    ASSERT_TRUE(display_) << error;
+    started_ = std::chrono::steady_clock::now();
+    process_ = std::make_unique<GameProcess>(PLONKO_PATH, work_.path(), display_->name(), output);
+    client_ = test_support::XClient::connect(display_->name());
+    ASSERT_TRUE(client_) << "cannot connect to " << display_->name();
+    keys_ = KeyPresses::connect(display_->name());
+    ASSERT_TRUE(keys_) << "no XTEST on " << display_->name();
+    std::optional<test_support::WindowId> found;
+    const bool appeared = test_support::wait_for([&] {
+        found = client_->find_window(WINDOW_TITLE);
+        return found.has_value() || !process_->running();
+    });
+    ASSERT_TRUE(appeared && found) << "no window titled \"" << WINDOW_TITLE << "\"; standard error:\n"
+                                   << process_->standard_error();
+    window_ = *found;
+    client_->focus(window_);
+}
+
+std::optional<Picture> GameWindow::capture() const {
+    try {
+        return client_->capture(window_);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+std::optional<Picture> GameWindow::wait_for_screen(const std::function<bool(const Picture&)>& condition,
+                                                   std::chrono::milliseconds limit) const {
+    std::optional<Picture> met;
+    test_support::wait_for(
+        [&] {
+            std::optional<Picture> picture = capture();
+            if (picture && picture->width == WINDOW_WIDTH && picture->height == WINDOW_HEIGHT &&
+                condition(*picture)) {
+                met = std::move(picture);
+            }
+            return met.has_value();
+        },
+        limit);
+    return met;
+}
+
+std::optional<Piece> GameWindow::unturned_piece(const Picture& picture) {
+    return recognise_unturned(playfield_cells(picture, colour::GREEN));
+}
+
+void GameWindow::toggle_pause_and_wait(bool now_paused) {
+    tap("p");
+    const auto shown = wait_for_screen([now_paused](const Picture& picture) {
+        return shows_text(picture, STATE_LABEL_Y) == now_paused && !playfield_cells(picture, colour::GREEN).empty();
+    });
+    ASSERT_TRUE(shown) << (now_paused ? "\"Paused\" never showed" : "\"Paused\" never went");
+}
+
+double GameWindow::seconds_since_start() const {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count();
+}
+
+}  // namespace e2e

@@ -1,0 +1,69 @@
+// A test fixture with the game running as a user runs it: a private virtual X server, the built
+// program started on it in a working folder of its own, and the test's X connection to its
+// window, to read what it shows, and a second one to press keys through the server (XTEST).
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "game_process.hpp"
+#include "key_presses.hpp"
+#include "piece_shapes.hpp"
+#include "screen.hpp"
+#include "virtual_display.hpp"
+#include "wait_for.hpp"
+#include "x_client.hpp"
+
+namespace e2e {
+
+inline const std::string PLONKO_PATH = PLONKO_PROGRAM;
+inline const std::string WINDOW_TITLE = "Plonko";
+
+class GameWindow : public ::testing::Test {
+protected:
+    // Starts the server and the game and waits for the game's window. Use with
+    // ASSERT_NO_FATAL_FAILURE.
+    void launch(StandardOutput output = StandardOutput::File);
+
+    // What the window shows now; nothing once it cannot be read (the program has ended).
+    std::optional<Picture> capture() const;
+
+    // The first capture that meets the condition, within a generous bound; nothing if none did.
+    std::optional<Picture> wait_for_screen(const std::function<bool(const Picture&)>& condition,
+                                           std::chrono::milliseconds limit = test_support::GENEROUS_WAIT) const;
+
+    // Keys by their X names: "Left", "space", "p", "Escape", "F12".
+    void tap(const std::string& key) const { keys_->tap(key); }
+    void press(const std::string& key) const { keys_->press(key); }
+    void release(const std::string& key) const { keys_->release(key); }
+
+    // The falling piece when it shows unturned.
+    static std::optional<Piece> unturned_piece(const Picture& picture);
+
+    // Presses P and waits until "Paused" shows (or goes, when resuming) with the board in view.
+    void toggle_pause_and_wait(bool now_paused);
+
+    // Seconds since the program was started.
+    double seconds_since_start() const;
+
+    GameProcess& process() { return *process_; }
+    const std::filesystem::path& working_folder() const { return work_.path(); }
+    test_support::WindowId window() const { return window_; }
+    const test_support::XClient& client() const { return *client_; }
+
+private:
+    std::optional<test_support::VirtualDisplay> display_;
+    ScratchFolder work_;
+    std::chrono::steady_clock::time_point started_;
+    std::unique_ptr<GameProcess> process_;
+    std::optional<test_support::XClient> client_;
+    std::optional<KeyPresses> keys_;
+    test_support::WindowId window_ = 0;
+};
+
+}  // namespace e2e
