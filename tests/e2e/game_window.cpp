@@ -11,9 +11,7 @@ void GameWindow::launch(StandardOutput output) {
     started_ = std::chrono::steady_clock::now();
     process_ = std::make_unique<GameProcess>(PLONKO_PATH, work_.path(), display_->name(), output);
     client_ = test_support::XClient::connect(display_->name());
-    ASSERT_TRUE(client_) << "cannot connect to " << display_->name();
-    keys_ = KeyPresses::connect(display_->name());
-    ASSERT_TRUE(keys_) << "no XTEST on " << display_->name();
+    ASSERT_TRUE(client_) << "cannot connect to " << display_->name() << ", or it has no XTEST";
     std::optional<test_support::WindowId> found;
     const bool appeared = test_support::wait_for([&] {
         found = client_->find_window(WINDOW_TITLE);

@@ -1,6 +1,6 @@
 // A test fixture with the game running as a user runs it: a private virtual X server, the built
 // program started on it in a working folder of its own, and the test's X connection to its
-// window, to read what it shows, and a second one to press keys through the server (XTEST).
+// window, to read what it shows and to press keys through the server (XTEST).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -12,7 +12,6 @@
 #include <string>
 
 #include "game_process.hpp"
-#include "key_presses.hpp"
 #include "piece_shapes.hpp"
 #include "screen.hpp"
 #include "virtual_display.hpp"
@@ -38,9 +37,9 @@ protected:
                                            std::chrono::milliseconds limit = test_support::GENEROUS_WAIT) const;
 
     // Keys by their X names: "Left", "space", "p", "Escape", "F12".
-    void tap(const std::string& key) const { keys_->tap(key); }
-    void press(const std::string& key) const { keys_->press(key); }
-    void release(const std::string& key) const { keys_->release(key); }
+    void tap(const std::string& key) const { client_->tap(key); }
+    void press(const std::string& key) const { client_->press(key); }
+    void release(const std::string& key) const { client_->release(key); }
 
     // The falling piece when it shows unturned.
     static std::optional<Piece> unturned_piece(const Picture& picture);
@@ -62,7 +61,6 @@ private:
     std::chrono::steady_clock::time_point started_;
     std::unique_ptr<GameProcess> process_;
     std::optional<test_support::XClient> client_;
-    std::optional<KeyPresses> keys_;
     test_support::WindowId window_ = 0;
 };
 

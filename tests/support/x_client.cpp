@@ -82,6 +82,13 @@ std::optional<XClient> XClient::connect(const std::string& display_name) {
     auto connection = std::make_unique<Connection>();
     connection->display = XOpenDisplay(display_name.c_str());
     if (connection->display == nullptr) return std::nullopt;
+    int event_base = 0;
+    int error_base = 0;
+    int major = 0;
+    int minor = 0;
+    if (XTestQueryExtension(connection->display, &event_base, &error_base, &major, &minor) == False) {
+        return std::nullopt;
+    }
     return XClient{std::move(connection)};
 }
 
@@ -122,21 +129,31 @@ void XClient::focus(WindowId window) const {
     XSync(connection_->display, False);
 }
 
-void XClient::send_key(const std::string& keysym_name, bool down) const {
-    Display* display = connection_->display;
+unsigned char XClient::key_code(const std::string& keysym_name) const {
     const KeySym symbol = XStringToKeysym(keysym_name.c_str());
     if (symbol == NoSymbol) throw std::invalid_argument("no such key: " + keysym_name);
-    const KeyCode code = XKeysymToKeycode(display, symbol);
+    const KeyCode code = XKeysymToKeycode(connection_->display, symbol);
     if (code == 0) throw std::invalid_argument("the keyboard has no key for: " + keysym_name);
-    XTestFakeKeyEvent(display, code, down ? True : False, CurrentTime);
-    XSync(display, False);
+    return code;
 }
 
-void XClient::press(const std::string& keysym_name) const { send_key(keysym_name, true); }
-void XClient::release(const std::string& keysym_name) const { send_key(keysym_name, false); }
+void XClient::press(const std::string& keysym_name) const {
+    XTestFakeKeyEvent(connection_->display, key_code(keysym_name), True, CurrentTime);
+    XSync(connection_->display, False);
+}
+
+void XClient::release(const std::string& keysym_name) const {
+    XTestFakeKeyEvent(connection_->display, key_code(keysym_name), False, CurrentTime);
+    XSync(connection_->display, False);
+}
+
+// Press and release travel in one request, so that a busy moment between the two can never make
+// the program see the key held for longer than the one frame a tap lasts.
 void XClient::tap(const std::string& keysym_name) const {
-    press(keysym_name);
-    release(keysym_name);
+    const unsigned char code = key_code(keysym_name);
+    XTestFakeKeyEvent(connection_->display, code, True, CurrentTime);
+    XTestFakeKeyEvent(connection_->display, code, False, CurrentTime);
+    XSync(connection_->display, False);
 }
 
 void XClient::request_close(WindowId window) const {

@@ -16,7 +16,8 @@ using WindowId = unsigned long;
 
 class XClient {
 public:
-    // Connects to the named display (":3", say); nothing when it cannot be reached.
+    // Connects to the named display (":3", say); nothing when it cannot be reached or offers no
+    // XTEST extension to press keys with.
     static std::optional<XClient> connect(const std::string& display_name);
 
     XClient(XClient&&) noexcept;
@@ -38,7 +39,7 @@ public:
     // Presses or releases the key with the X keysym name ("Escape", "F12", "Control_L", "p").
     void press(const std::string& keysym_name) const;
     void release(const std::string& keysym_name) const;
-    void tap(const std::string& keysym_name) const;  // press, then release at once
+    void tap(const std::string& keysym_name) const;  // press and release in one request
 
     // Sends the window manager's close request, as a click on the close button does.
     void request_close(WindowId window) const;
@@ -46,7 +47,7 @@ public:
 private:
     struct Connection;
     explicit XClient(std::unique_ptr<Connection> connection);
-    void send_key(const std::string& keysym_name, bool down) const;
+    unsigned char key_code(const std::string& keysym_name) const;
     std::unique_ptr<Connection> connection_;
 };
 
