@@ -34,7 +34,7 @@ INSTANTIATE_TEST_SUITE_P(Ways, Exits, ::testing::Values(Closing::EscapeKey, Clos
                          });
 
 TEST(NoDisplay, FailsWithItsMessageAndStatus101) {
-    const ScratchFolder work;
+    const test_support::ScratchFolder work{"plonko-e2e"};
     GameProcess game(PLONKO_PATH, work.path(), "", StandardOutput::File);
     const std::optional<int> status = game.wait_for_exit(test_support::GENEROUS_WAIT);
     ASSERT_TRUE(status) << "still running without a display";

@@ -13,6 +13,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "scratch_folder.hpp"
 #include "wait_for.hpp"
 
 extern char** environ;
@@ -33,25 +34,7 @@ std::vector<std::string> environment_for(const std::string& display) {
     return entries;
 }
 
-std::string read_file(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 }  // namespace
-
-ScratchFolder::ScratchFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "plonko-e2e-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error(std::string{"mkdtemp: "} + std::strerror(errno));
-    path_ = pattern;
-}
-
-ScratchFolder::~ScratchFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-}
 
 GameProcess::GameProcess(const std::string& program, const std::filesystem::path& working_folder,
                          const std::string& display, StandardOutput output) {
@@ -115,8 +98,8 @@ std::optional<int> GameProcess::wait_for_exit(std::chrono::milliseconds limit) {
     return exit_status_;
 }
 
-std::string GameProcess::standard_output() const { return read_file(logs_.path() / "stdout"); }
+std::string GameProcess::standard_output() const { return test_support::file_contents(logs_.path() / "stdout"); }
 
-std::string GameProcess::standard_error() const { return read_file(logs_.path() / "stderr"); }
+std::string GameProcess::standard_error() const { return test_support::file_contents(logs_.path() / "stderr"); }
 
 }  // namespace e2e

@@ -11,6 +11,8 @@
 #include <ostream>
 #include <string>
 
+#include "scratch_folder.hpp"
+
 namespace e2e {
 
 enum class StandardOutput {
@@ -21,19 +23,6 @@ enum class StandardOutput {
 inline void PrintTo(StandardOutput output, std::ostream* out) {
     *out << (output == StandardOutput::File ? "a file" : "a pipe nobody reads");
 }
-
-// A fresh folder under the system's temporary folder, removed with everything in it at the end.
-class ScratchFolder {
-public:
-    ScratchFolder();
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-    ~ScratchFolder();
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
 
 class GameProcess {
 public:
@@ -55,7 +44,7 @@ public:
     std::string standard_error() const;
 
 private:
-    ScratchFolder logs_;
+    test_support::ScratchFolder logs_{"plonko-e2e-logs"};
     pid_t pid_ = -1;
     std::optional<int> exit_status_;
 };

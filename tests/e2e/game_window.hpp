@@ -57,7 +57,7 @@ protected:
 
 private:
     std::optional<test_support::VirtualDisplay> display_;
-    ScratchFolder work_;
+    test_support::ScratchFolder work_{"plonko-e2e"};
     std::chrono::steady_clock::time_point started_;
     std::unique_ptr<GameProcess> process_;
     std::optional<test_support::XClient> client_;

@@ -114,7 +114,7 @@ start_virtual_display() {
         sleep 0.1
     done
     export DISPLAY=":$(head -n 1 "$number_file")"
-    unset WAYLAND_DISPLAY
+    unset WAYLAND_DISPLAY SDL_VIDEODRIVER
 }
 
 # Waits up to PATIENCE seconds for a visible window titled "Plonko" and sets window to its id;

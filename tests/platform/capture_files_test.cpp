@@ -16,7 +16,7 @@
 #include "image_files.hpp"
 #include "numbered_file.hpp"
 #include "pixel_buffer.hpp"
-#include "scratch_directory.hpp"
+#include "scratch_folder.hpp"
 #include "screenshot_png.hpp"
 
 namespace {
@@ -24,11 +24,6 @@ namespace {
 using test_support::Rgb;
 
 Rgb rgb(Color color) { return {color.r, color.g, color.b}; }
-
-std::string contents_of(const std::string& path) {
-    std::ifstream in(path);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 void write_file(const std::string& path, const std::string& text) { std::ofstream(path) << text; }
 
@@ -51,7 +46,7 @@ void expect_same_picture(const test_support::Picture& picture, const PixelBuffer
 }
 
 TEST(NumberedFile, TakesTheNextFreeNumberAndNeverReplacesAFile) {
-    ScratchDirectory directory;
+    test_support::ScratchWorkingDirectory directory;
     write_file("screenshot000.png", "an earlier picture");
     write_file("screenshot002.png", "another");
     int next = 0;
@@ -64,12 +59,12 @@ TEST(NumberedFile, TakesTheNextFreeNumberAndNeverReplacesAFile) {
     close(second.descriptor);
     EXPECT_EQ(second.name, "screenshot003.png");
     EXPECT_EQ(next, 4);
-    EXPECT_EQ(contents_of("screenshot000.png"), "an earlier picture");
-    EXPECT_EQ(contents_of("screenshot002.png"), "another");
+    EXPECT_EQ(test_support::file_contents("screenshot000.png"), "an earlier picture");
+    EXPECT_EQ(test_support::file_contents("screenshot002.png"), "another");
 }
 
 TEST(NumberedFile, ADirectoryThatTakesNoFilesIsReportedWithTheReason) {
-    ScratchDirectory directory;
+    test_support::ScratchWorkingDirectory directory;
     std::filesystem::create_directory("gone");
     std::filesystem::current_path("gone");
     std::filesystem::remove(directory.path() / "gone");
@@ -81,7 +76,7 @@ TEST(NumberedFile, ADirectoryThatTakesNoFilesIsReportedWithTheReason) {
 }
 
 TEST(ScreenshotPng, ReadsBackPixelForPixel) {
-    ScratchDirectory directory;
+    test_support::ScratchWorkingDirectory directory;
     PixelBuffer buffer(48, 40);
     draw_sample(buffer, 4);
     const int descriptor = open("shot.png", O_WRONLY | O_CREAT | O_EXCL, 0644);
@@ -101,7 +96,7 @@ TEST(ScreenshotPng, AFullDeviceIsReportedNotIgnored) {
 }
 
 TEST(GifRecording, FramesReadBackAsDrawnWithDelaysThatFollowTheFrameTimes) {
-    ScratchDirectory directory;
+    test_support::ScratchWorkingDirectory directory;
     PixelBuffer buffer(48, 40);
     gif_recording::Recording recording;
     std::string error;
@@ -133,7 +128,7 @@ TEST(GifRecording, DelaysCarryTheirRemainderAndFollowLongFrames) {
 }
 
 TEST(GifRecording, AFrameOfManyColoursFallsBackToAColourCube) {
-    ScratchDirectory directory;
+    test_support::ScratchWorkingDirectory directory;
     PixelBuffer buffer(32, 32);
     for (int y = 0; y < 32; ++y)
         for (int x = 0; x < 32; ++x)

@@ -15,7 +15,7 @@
 #include "image_files.hpp"
 #include "pixel_buffer.hpp"
 #include "raylib.h"
-#include "scratch_directory.hpp"
+#include "scratch_folder.hpp"
 #include "virtual_display.hpp"
 #include "wait_for.hpp"
 #include "x_client.hpp"
@@ -124,11 +124,6 @@ bool same_picture(const Picture& picture, const PixelBuffer& buffer) {
         for (int x = 0; x < picture.width; ++x)
             if (!(picture.at(x, y) == rgb(buffer.at(x, y)))) return false;
     return true;
-}
-
-std::string contents_of(const std::string& path) {
-    std::ifstream in(path);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 TEST(LayerWindow, ShowsExactlyWhatWasDrawn) {
@@ -249,7 +244,7 @@ TEST(LayerWindow, EscapeTheCloseButtonSigintAndSigtermEachAskTheWindowToClose) {
 }
 
 TEST(LayerWindow, F12SavesTheWindowAsAPngUnderTheNextFreeName) {
-    ScratchDirectory directory;
+    test_support::ScratchWorkingDirectory directory;
     std::ofstream("screenshot000.png") << "an earlier picture";
     OpenWindow window;
     ASSERT_WINDOW_OPEN(window);
@@ -262,13 +257,13 @@ TEST(LayerWindow, F12SavesTheWindowAsAPngUnderTheNextFreeName) {
         ASSERT_TRUE(picture.has_value()) << name << " is no readable PNG";
         EXPECT_TRUE(same_picture(*picture, expected_known_frame())) << name;
     }
-    EXPECT_EQ(contents_of("screenshot000.png"), "an earlier picture");
+    EXPECT_EQ(test_support::file_contents("screenshot000.png"), "an earlier picture");
     const std::string log = output.finish();
     EXPECT_NE(log.find("INFO: screenshot saved: screenshot001.png\n"), std::string::npos) << log;
 }
 
 TEST(LayerWindow, CtrlF12StartsAndStopsAGifRecordingUnderTheNextFreeName) {
-    ScratchDirectory directory;
+    test_support::ScratchWorkingDirectory directory;
     std::ofstream("screenrec000.gif") << "an earlier recording";
     OpenWindow window;
     ASSERT_WINDOW_OPEN(window);
@@ -293,12 +288,12 @@ TEST(LayerWindow, CtrlF12StartsAndStopsAGifRecordingUnderTheNextFreeName) {
     EXPECT_GE(animation->frames.size(), 10u);
     EXPECT_TRUE(same_picture(animation->frames.back(), expected_known_frame()));
     for (const int delay : animation->delays) EXPECT_GE(delay, 3) << "a frame lasts at least 1/30 s";
-    EXPECT_EQ(contents_of("screenrec000.gif"), "an earlier recording");
+    EXPECT_EQ(test_support::file_contents("screenrec000.gif"), "an earlier recording");
     EXPECT_FALSE(std::filesystem::exists("screenshot000.png")) << "Ctrl+F12 takes no screenshot";
 }
 
 TEST(LayerWindow, ARecordingStillRunningAtCloseIsFinishedIntoAValidFile) {
-    ScratchDirectory directory;
+    test_support::ScratchWorkingDirectory directory;
     {
         OpenWindow window;
         ASSERT_WINDOW_OPEN(window);
@@ -314,7 +309,7 @@ TEST(LayerWindow, ARecordingStillRunningAtCloseIsFinishedIntoAValidFile) {
 }
 
 TEST(LayerWindow, AScreenshotThatCannotBeSavedWarnsAndTheGameGoesOn) {
-    ScratchDirectory directory;
+    test_support::ScratchWorkingDirectory directory;
     std::filesystem::create_directory("gone");
     std::filesystem::current_path("gone");
     std::filesystem::remove(directory.path() / "gone");

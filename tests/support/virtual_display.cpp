@@ -17,8 +17,9 @@ namespace test_support {
 namespace {
 
 // Runs in the child between fork and exec: only calls that are safe there.
-[[noreturn]] void run_server(int ready_pipe, const char* ready_pipe_text, const char* screen) {
+[[noreturn]] void run_server(pid_t parent, int ready_pipe, const char* ready_pipe_text, const char* screen) {
     prctl(PR_SET_PDEATHSIG, SIGTERM);
+    if (getppid() != parent) _exit(1);  // the test died before the death signal was armed
     const int quiet = open("/dev/null", O_RDWR);
     if (quiet >= 0) {
         dup2(quiet, STDIN_FILENO);
@@ -70,6 +71,7 @@ std::optional<VirtualDisplay> VirtualDisplay::start(std::string& error, const st
         return std::nullopt;
     }
     const std::string ready_pipe_text = std::to_string(ends[1]);
+    const pid_t parent = getpid();
     const pid_t server = fork();
     if (server < 0) {
         error = std::string{"fork: "} + std::strerror(errno);
@@ -79,7 +81,7 @@ std::optional<VirtualDisplay> VirtualDisplay::start(std::string& error, const st
     }
     if (server == 0) {
         close(ends[0]);
-        run_server(ends[1], ready_pipe_text.c_str(), screen.c_str());
+        run_server(parent, ends[1], ready_pipe_text.c_str(), screen.c_str());
     }
     close(ends[1]);
     VirtualDisplay display{server, ""};
@@ -107,6 +109,7 @@ VirtualDisplay::~VirtualDisplay() { stop(); }
 void VirtualDisplay::make_default() const {
     setenv("DISPLAY", name_.c_str(), 1);
     unsetenv("WAYLAND_DISPLAY");
+    unsetenv("SDL_VIDEODRIVER");  // a driver chosen outside the test would bypass this display
 }
 
 void VirtualDisplay::stop() {

@@ -30,7 +30,7 @@ public:
     // The server's process, for measuring what it costs.
     pid_t server_process() const { return server_; }
 
-    // Makes it this process's display: sets DISPLAY (and unsets WAYLAND_DISPLAY).
+    // Makes it this process's display: sets DISPLAY (and unsets WAYLAND_DISPLAY and SDL_VIDEODRIVER).
     void make_default() const;
 
     // Stops the server and waits for it; harmless twice.

@@ -19,6 +19,10 @@ struct XClient::Connection {
 
 namespace {
 
+// Xlib's own handler ends the whole process on any error, such as asking about a window that has
+// just gone away. A test asks such things when a program ends; the calls report it instead.
+int ignore_x_error(Display*, XErrorEvent*) { return 0; }
+
 std::optional<std::string> title_of(Display* display, Window window) {
     const Atom utf8_name = XInternAtom(display, "_NET_WM_NAME", False);
     const Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
@@ -82,6 +86,7 @@ std::optional<XClient> XClient::connect(const std::string& display_name) {
     auto connection = std::make_unique<Connection>();
     connection->display = XOpenDisplay(display_name.c_str());
     if (connection->display == nullptr) return std::nullopt;
+    XSetErrorHandler(ignore_x_error);
     int event_base = 0;
     int error_base = 0;
     int major = 0;
@@ -147,7 +152,7 @@ void XClient::release(const std::string& keysym_name) const {
     XSync(connection_->display, False);
 }
 
-// Press and release travel in one request, so that a busy moment between the two can never make
+// Press and release travel to the server together, so that a busy moment between the two can never make
 // the program see the key held for longer than the one frame a tap lasts.
 void XClient::tap(const std::string& keysym_name) const {
     const unsigned char code = key_code(keysym_name);

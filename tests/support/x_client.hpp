@@ -39,7 +39,7 @@ public:
     // Presses or releases the key with the X keysym name ("Escape", "F12", "Control_L", "p").
     void press(const std::string& keysym_name) const;
     void release(const std::string& keysym_name) const;
-    void tap(const std::string& keysym_name) const;  // press and release in one request
+    void tap(const std::string& keysym_name) const;  // press and release sent together
 
     // Sends the window manager's close request, as a click on the close button does.
     void request_close(WindowId window) const;
