@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "log_line.hpp"
@@ -13,14 +14,20 @@
 namespace window_captures {
 namespace {
 
+// The next free capture file, or nothing after a warning that begins with what was not done.
+std::optional<numbered_file::Created> create_capture_file(const char* stem, const char* extension, int& next_number,
+                                                          const char* not_done) {
+    numbered_file::Created created = numbered_file::create_next(stem, extension, next_number);
+    if (created.descriptor >= 0) return created;
+    layer_log::line(layer_log::Level::warning, "%s: cannot create %s: %s", not_done, created.name.c_str(),
+                    std::strerror(created.errno_value));
+    return std::nullopt;
+}
+
 void take_screenshot(LayerState& state) {
-    const numbered_file::Created created =
-        numbered_file::create_next("screenshot", ".png", state.next_screenshot_number);
-    if (created.descriptor < 0) {
-        layer_log::line(layer_log::Level::warning, "screenshot not saved: cannot create %s: %s", created.name.c_str(),
-                        std::strerror(created.errno_value));
-        return;
-    }
+    const auto file = create_capture_file("screenshot", ".png", state.next_screenshot_number, "screenshot not saved");
+    if (!file) return;
+    const numbered_file::Created& created = *file;
     std::string error;
     if (!screenshot_png::write(created.descriptor, state.canvas, error)) {
         // A half-written picture is worse than none; the file is ours, made a moment ago.
@@ -33,13 +40,9 @@ void take_screenshot(LayerState& state) {
 }
 
 void start_recording(LayerState& state) {
-    const numbered_file::Created created =
-        numbered_file::create_next("screenrec", ".gif", state.next_recording_number);
-    if (created.descriptor < 0) {
-        layer_log::line(layer_log::Level::warning, "recording not started: cannot create %s: %s", created.name.c_str(),
-                        std::strerror(created.errno_value));
-        return;
-    }
+    const auto file = create_capture_file("screenrec", ".gif", state.next_recording_number, "recording not started");
+    if (!file) return;
+    const numbered_file::Created& created = *file;
     std::string error;
     if (!gif_recording::begin(state.recording, created.descriptor, state.canvas.width, state.canvas.height, error)) {
         gif_recording::finish(state.recording, error);
