@@ -56,6 +56,17 @@ protected:
         return picture ? describe(playfield_cells(*picture, colour::GREEN)) : "nothing (no window)";
     }
 
+    // Holds the key until the piece shows as expected, keeps holding for a few frames, releases
+    // it, and checks that the piece went no further.
+    void hold(const char* key, const Piece& expected, const char* gone_further) {
+        press(key);
+        const bool reached = piece_shows(expected.cells());
+        std::this_thread::sleep_for(A_FEW_FRAMES);
+        release(key);
+        ASSERT_TRUE(reached) << key << " held: " << now_showing();
+        EXPECT_TRUE(piece_shows(expected.cells())) << key << " held, " << gone_further << ": " << now_showing();
+    }
+
     std::optional<Picture> shown_;
 };
 
@@ -74,41 +85,21 @@ TEST_F(PausedControls, ArrowsMoveAndTurnThePieceAndStopAtTheWalls) {
     ASSERT_TRUE(piece_shows(piece.cells())) << "after one Right: " << now_showing();
 
     // Held, an arrow moves the piece every frame until the wall stops it.
-    press("Left");
     piece = moved(piece, -leftmost(piece.cells()), 0);
-    const bool at_left_wall = piece_shows(piece.cells());
-    std::this_thread::sleep_for(A_FEW_FRAMES);
-    release("Left");
-    ASSERT_TRUE(at_left_wall) << "Left held: " << now_showing();
-    EXPECT_TRUE(piece_shows(piece.cells())) << "past the left wall: " << now_showing();
+    ASSERT_NO_FATAL_FAILURE(hold("Left", piece, "past the left wall"));
 
-    press("Right");
     piece = moved(piece, COLUMNS - 1 - rightmost(piece.cells()), 0);
-    const bool at_right_wall = piece_shows(piece.cells());
-    std::this_thread::sleep_for(A_FEW_FRAMES);
-    release("Right");
-    ASSERT_TRUE(at_right_wall) << "Right held: " << now_showing();
-    EXPECT_TRUE(piece_shows(piece.cells())) << "past the right wall: " << now_showing();
+    ASSERT_NO_FATAL_FAILURE(hold("Right", piece, "past the right wall"));
 
     // Up turns it clockwise once however long it is held (an O looks the same turned).
-    press("Up");
     piece.matrix = turned_clockwise(piece.matrix);
-    const bool turned = piece_shows(piece.cells());
-    std::this_thread::sleep_for(A_FEW_FRAMES);
-    release("Up");
-    ASSERT_TRUE(turned) << "after Up: " << now_showing();
-    EXPECT_TRUE(piece_shows(piece.cells())) << "Up held turned it more than once: " << now_showing();
+    ASSERT_NO_FATAL_FAILURE(hold("Up", piece, "turned more than once"));
 
     tap("Down");
     piece = moved(piece, 0, 1);
     ASSERT_TRUE(piece_shows(piece.cells())) << "after one Down: " << now_showing();
-    press("Down");
     piece = moved(piece, 0, ROWS - 1 - lowest(piece.cells()));
-    const bool on_floor = piece_shows(piece.cells());
-    std::this_thread::sleep_for(A_FEW_FRAMES);
-    release("Down");
-    ASSERT_TRUE(on_floor) << "Down held: " << now_showing();
-    EXPECT_TRUE(piece_shows(piece.cells())) << "through the floor: " << now_showing();
+    ASSERT_NO_FATAL_FAILURE(hold("Down", piece, "through the floor"));
 }
 
 TEST_F(PausedControls, SpaceDropsThePieceAndTheNextOneAppears) {
