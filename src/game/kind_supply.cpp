@@ -9,7 +9,7 @@
 #include <random>
 #include <utility>
 
-#include "kind_supply_testing.hpp"
+#include "testing/kind_supply_testing.hpp"
 
 namespace {
 
