@@ -36,16 +36,21 @@ void handle(const GameEvent& event, Game& game, Timers& timers) {
     }
 }
 
+// One gravity step and its events, in list order. The event list lives only in this call, so it is
+// released before update_frame takes the interval off the timer; the handlers still see the
+// timer's full value, which a GameOver adds to the restart timer.
+void run_gravity_step(Game& game, Timers& timers) {
+    const GameEvents events = game.step();
+    for (const GameEvent& event : events) handle(event, game, timers);
+}
+
 }  // namespace
 
 void update_frame(Game& game, Timers& timers, float dt) {
     apply_keys(game);
     timers.gravity_timer += dt;
     if (timers.gravity_timer >= GRAVITY_INTERVAL) {
-        {
-            const GameEvents events = game.step();
-            for (const GameEvent& event : events) handle(event, game, timers);
-        }
+        run_gravity_step(game, timers);
         timers.gravity_timer -= GRAVITY_INTERVAL;  // once, however much has gathered
     }
 }

@@ -29,6 +29,9 @@ int fail(const std::string& message) {
 void run_frame_loop() {
     Game game = Game::new_game();
     Timers timers;
+    // Nothing in the loop waits or reads the system's input itself: the EndDrawing that ends
+    // draw_game shows the frame, waits out the rest of the frame time and polls the keys. The
+    // next pass's WindowShouldClose, GetFrameTime and key tests read what that call left.
     while (!WindowShouldClose()) {
         const float dt = GetFrameTime();
         update_frame(game, timers, dt);

@@ -3,13 +3,15 @@
 #include <array>
 #include <charconv>
 #include <cstring>
+#include <limits>
 
 namespace {
 
-// The grid has no line along the board's right and bottom edges: horizontal lines stop at x = 200
-// and vertical ones at y = 400, and there is one line per row and per column from the top-left.
-constexpr std::int32_t GRID_RIGHT = 200;
-constexpr std::int32_t GRID_BOTTOM = 400;
+// The grid has no line along the board's right and bottom edges: horizontal lines stop at the
+// right edge and vertical ones at the bottom edge, and there is one line per row and per column
+// from the top-left.
+constexpr std::int32_t GRID_RIGHT = BOARD_WIDTH * CELL_SIZE;    // 200
+constexpr std::int32_t GRID_BOTTOM = BOARD_HEIGHT * CELL_SIZE;  // 400
 
 void draw_grid(const Board& board) {
     for (std::int32_t r = 0; r < static_cast<std::int32_t>(board.size()); ++r) {
@@ -34,7 +36,9 @@ void draw_cells(const Matrix& matrix, std::int32_t left, std::int32_t top, Color
 // "Score: " and the score in decimal, formed in a buffer of its own so no frame allocates.
 void draw_score(std::int32_t score) {
     constexpr const char prefix[] = "Score: ";
-    std::array<char, sizeof prefix + 12> text{};
+    // digits10 + 1 digits hold every value of the type, and a negative score has a minus sign.
+    constexpr std::size_t longest_score = std::numeric_limits<std::int32_t>::digits10 + 1 + 1;
+    std::array<char, sizeof prefix - 1 + longest_score + 1> text{};  // + the closing zero
     std::memcpy(text.data(), prefix, sizeof prefix - 1);
     char* end = std::to_chars(text.data() + sizeof prefix - 1, text.data() + text.size() - 1, score).ptr;
     *end = '\0';
