@@ -5,10 +5,12 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <limits>
 
 #include "controls.hpp"
 #include "fatal_error.hpp"
 #include "recorded_calls.hpp"
+#include "report_line.hpp"
 
 namespace {
 
@@ -21,7 +23,7 @@ protected:
     Game game = game_with(PieceKind::T, PieceKind::O, {PieceKind::O});
     Timers timers;
 
-    // One pass with these keys; returns how many rows the piece fell in it.
+    // One pass of update_frame with these keys held and pressed and a frame of dt seconds.
     void pass(float dt, std::vector<int> held = {}, std::vector<int> pressed = {}) {
         recording_double::set_frame(Frame{std::move(held), std::move(pressed), dt, false});
         update_frame(game, timers, dt);
@@ -106,8 +108,9 @@ TEST_F(Controls, PauseStopsGravityWithoutABacklog) {
     pass(0.0f, {KEY_RIGHT});  // keys act while paused
     EXPECT_EQ(game.current.x, SPAWN_X + 1);
     pass(1.0f / 30.0f, {}, {KEY_P});
+    EXPECT_FALSE(game.paused);
     for (int i = 0; i < 15; ++i) pass(1.0f / 30.0f);
-    EXPECT_LE(game.current.y, 1);  // the normal pace again, no burst
+    EXPECT_EQ(game.current.y, 1);  // the normal pace again: one step in half a second, no burst
 }
 
 TEST_F(Controls, RestartAfterGameOverEventsAddUpToTwoSeconds) {
@@ -181,6 +184,18 @@ TEST_F(Controls, HardDropScoresButWritesNoLine) {
     pass(0.0f, {}, {KEY_SPACE});
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
     EXPECT_EQ(game.score, 100);
+}
+
+TEST(LinesClearedLine, AnyCountFits) {
+    const std::vector<std::pair<std::size_t, std::string>> cases = {
+        {3, "Lines cleared: 3\n"},
+        {std::numeric_limits<std::size_t>::max(), "Lines cleared: 18446744073709551615\n"},
+    };
+    for (const auto& [count, line] : cases) {
+        testing::internal::CaptureStdout();
+        write_report_line(count);
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), line);
+    }
 }
 
 }  // namespace

@@ -11,21 +11,25 @@ struct Case {
     const char* scenario;
     ChildStdout stdout_kind;
     int exit_status;
-    std::string out;              // exact, where the test reads it
-    std::string err_contains;
-    std::string closes;
+    std::string out;  // exact, where the test reads it
+    std::string err;  // exact: the failure message, if any, then the scripted program's CloseWindow count
 };
 
 TEST(EntryProcess, EndsAndMessages) {
+    const std::string closed_once = "CloseWindow called 1 times\n";
     const std::vector<Case> cases = {
-        {"clear-lines", ChildStdout::Pipe, 0, "Lines cleared: 2\n", "", "CloseWindow called 1 times"},
-        {"clear-lines", ChildStdout::Closed, 0, "", "", "CloseWindow called 1 times"},
-        {"clear-lines", ChildStdout::PipeNobodyReads, 101, "", "failed printing to stdout: Broken pipe",
-         "CloseWindow called 1 times"},
-        {"clear-lines", ChildStdout::DeviceFull, 101, "", "failed printing to stdout: No space left on device",
-         "CloseWindow called 1 times"},
-        {"unseedable", ChildStdout::Pipe, 101, "", "random generator", "CloseWindow called 1 times"},
-        {"no-window", ChildStdout::Pipe, 101, "", "Attempting to create window failed!", "CloseWindow called 0 times"},
+        {"clear-lines", ChildStdout::Pipe, 0, "Lines cleared: 2\n", closed_once},
+        // With no standard output at all the line is dropped: no failure, and no message.
+        {"clear-lines", ChildStdout::Closed, 0, "", closed_once},
+        {"clear-lines", ChildStdout::PipeNobodyReads, 101, "",
+         "plonko: failed printing to stdout: Broken pipe\n" + closed_once},
+        {"clear-lines", ChildStdout::DeviceFull, 101, "",
+         "plonko: failed printing to stdout: No space left on device\n" + closed_once},
+        {"unseedable", ChildStdout::Pipe, 101, "",
+         "plonko: cannot seed the random generator from the system's entropy source: Function not implemented\n" +
+             closed_once},
+        {"no-window", ChildStdout::Pipe, 101, "",
+         "plonko: Attempting to create window failed!\nCloseWindow called 0 times\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.scenario) + ", stdout kind " + std::to_string(static_cast<int>(c.stdout_kind)));
@@ -33,8 +37,7 @@ TEST(EntryProcess, EndsAndMessages) {
         EXPECT_EQ(result.signal, 0);
         EXPECT_EQ(result.exit_status, c.exit_status);
         if (c.stdout_kind == ChildStdout::Pipe) { EXPECT_EQ(result.out, c.out); }
-        if (!c.err_contains.empty()) { EXPECT_NE(result.err.find(c.err_contains), std::string::npos) << result.err; }
-        EXPECT_NE(result.err.find(c.closes), std::string::npos) << result.err;
+        EXPECT_EQ(result.err, c.err);
     }
 }
 

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdlib>
+#include <limits>
 #include <new>
 #include <string>
 #include <vector>
@@ -72,7 +74,7 @@ Game game_in_progress(const SteadyCase& steady) {
     Game game = Game::new_game();
     for (std::size_t column = 0; column + 1 < game.board[19].size(); ++column) game.board[19][column] = 3;
     game.board[18][0] = 7;
-    game.score = -1200;  // the longest score text there is room for is formed without the heap too
+    game.score = std::numeric_limits<std::int32_t>::min();  // the longest score text is formed without the heap too
     game.paused = steady.paused;
     game.game_over = steady.game_over;
     return game;
