@@ -40,7 +40,7 @@ std::string run_without_a_window() {
     return output.finish();
 }
 
-TEST(NoDisplay, NoWindowAWarningNothingLeftOpenAndEveryCallHarmless) {
+TEST(LayerWithoutDisplay, NoWindowAWarningNothingLeftOpenAndEveryCallHarmless) {
     for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) unsetenv(variable);
     const int descriptors_before = open_descriptors();
     const std::string text = run_without_a_window();
@@ -49,7 +49,7 @@ TEST(NoDisplay, NoWindowAWarningNothingLeftOpenAndEveryCallHarmless) {
     EXPECT_EQ(open_descriptors(), descriptors_before);
 }
 
-TEST(NoDisplay, ADisplayThatCannotBeReachedIsNoWindowEither) {
+TEST(LayerWithoutDisplay, ADisplayThatCannotBeReachedIsNoWindowEither) {
     setenv("DISPLAY", ":987654", 1);  // no server there
     unsetenv("WAYLAND_DISPLAY");
     unsetenv("SDL_VIDEODRIVER");
