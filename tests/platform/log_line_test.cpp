@@ -14,16 +14,16 @@ namespace {
 
 TEST(LogLine, EachLevelHasItsPrefixAndOneWholeLine) {
     CapturedStdout output;
-    layer_log::line(layer_log::Level::info, "window \"%s\" open, %d x %d pixels", "Plonko", 360, 410);
-    layer_log::line(layer_log::Level::warning, "screenshot not saved");
-    layer_log::line(layer_log::Level::error, "%s", "broken");
+    log_line::write(log_line::Level::info, "window \"%s\" open, %d x %d pixels", "Plonko", 360, 410);
+    log_line::write(log_line::Level::warning, "screenshot not saved");
+    log_line::write(log_line::Level::error, "%s", "broken");
     EXPECT_EQ(output.finish(),
               "INFO: window \"Plonko\" open, 360 x 410 pixels\nWARNING: screenshot not saved\nERROR: broken\n");
 }
 
 TEST(LogLine, AnOverlongMessageIsCutButStillEndsItsLine) {
     CapturedStdout output;
-    layer_log::line(layer_log::Level::info, "%s", std::string(5000, 'x').c_str());
+    log_line::write(log_line::Level::info, "%s", std::string(5000, 'x').c_str());
     const std::string text = output.finish();
     ASSERT_FALSE(text.empty());
     EXPECT_EQ(text.rfind("INFO: x", 0), 0u);
@@ -38,19 +38,19 @@ TEST(LogLine, ALineThatCannotBeWrittenIsDroppedAndLeavesNothingBehind) {
     const int full = open("/dev/full", O_WRONLY);
     ASSERT_GE(full, 0);
     dup2(full, STDOUT_FILENO);
-    layer_log::line(layer_log::Level::info, "lost on a full device");
+    log_line::write(log_line::Level::info, "lost on a full device");
     close(STDOUT_FILENO);
-    layer_log::line(layer_log::Level::warning, "lost with no standard output at all");
+    log_line::write(log_line::Level::warning, "lost with no standard output at all");
     dup2(working, STDOUT_FILENO);
     close(working);
     close(full);
     EXPECT_FALSE(std::ferror(stdout)) << "the error is cleared for the game's own writes";
-    layer_log::line(layer_log::Level::info, "written");
+    log_line::write(log_line::Level::info, "written");
     EXPECT_EQ(output.finish(), "INFO: written\n");
 }
 
 TEST(LogLine, TheSystemLibrarysWarningsAndErrorsBecomeLinesAndItsChatterIsDropped) {
-    layer_log::capture_library_messages();
+    log_line::capture_library_messages();
     SDL_LogSetAllPriority(SDL_LOG_PRIORITY_INFO);
     CapturedStdout output;
     SDL_Log("chatter at info level");

@@ -3,6 +3,7 @@
 // of the graphics library the game was designed for, so the same game code builds against
 // that library where it is installed. Two implementations sit behind this header and one is
 // chosen at link time: the SDL2 window for the program, the recording double for tests.
+// Each section below names the one file of the SDL2 window (under sdl/) that does its work.
 #ifndef PLONKO_PLATFORM_RAYLIB_H
 #define PLONKO_PLATFORM_RAYLIB_H
 
@@ -22,12 +23,12 @@ typedef struct Color {
     unsigned char a;
 } Color;
 
-// Window configuration flags for SetConfigFlags.
+// Window configuration flags for SetConfigFlags (sdl/window.cpp).
 enum ConfigFlags {
     FLAG_VSYNC_HINT = 64,  // ask for the buffer swap to follow the display
 };
 
-// Key codes for IsKeyDown and IsKeyPressed.
+// Key codes for IsKeyDown and IsKeyPressed (sdl/keyboard.cpp).
 enum KeyboardKey {
     KEY_SPACE = 32,
     KEY_P = 80,
@@ -41,28 +42,30 @@ enum KeyboardKey {
     KEY_RIGHT_CONTROL = 345,
 };
 
-// Window lifetime.
+// Window lifetime: sdl/window.cpp.
 void SetConfigFlags(unsigned int flags);                // before InitWindow
 void InitWindow(int width, int height, const char *title);
 bool IsWindowReady(void);                               // true once the window can be used
 bool WindowShouldClose(void);                           // close button, exit key, SIGINT, SIGTERM
 void CloseWindow(void);                                 // releases everything; harmless twice
 
-// Frame pacing.
+// Frame pacing: sdl/frame_clock.cpp.
 void SetTargetFPS(int fps);                             // EndDrawing holds each frame to 1/fps s
 float GetFrameTime(void);                               // seconds the last whole frame took
 
-// Keyboard, as polled at the end of the previous frame.
+// Keyboard, as polled at the end of the previous frame: sdl/keyboard.cpp.
 bool IsKeyDown(int key);                                // in every frame while held
 bool IsKeyPressed(int key);                             // only in the frame it went down
 
-// Drawing one frame.
+// Showing a frame: sdl/window_surface.cpp.
 void BeginDrawing(void);
+void EndDrawing(void);                                  // present, poll input, wait for the frame's end
+
+// Drawing, between BeginDrawing and EndDrawing: sdl/canvas.cpp.
 void ClearBackground(Color color);
 void DrawLine(int startPosX, int startPosY, int endPosX, int endPosY, Color color);
 void DrawRectangle(int posX, int posY, int width, int height, Color color);
 void DrawText(const char *text, int posX, int posY, int fontSize, Color color);
-void EndDrawing(void);                                  // present, poll input, wait for the frame's end
 
 #ifdef __cplusplus
 }

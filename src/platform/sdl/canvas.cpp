@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "layer_state.hpp"
+#include "pixel_font.hpp"
+
 namespace canvas {
 namespace {
 
@@ -127,4 +130,29 @@ void draw_line(Canvas& canvas, int start_x, int start_y, int end_x, int end_y, C
     }
 }
 
+// The pixel font hands out runs of lit pixels and each becomes a clipped rectangle.
+void draw_text(Canvas& canvas, std::string_view text, int x, int y, int font_size, Color color) {
+    if (canvas.pixels == nullptr) return;
+    pixel_font::for_each_run(text, x, y, font_size, [&](int run_x, int run_y, int width, int height) {
+        fill_rectangle(canvas, run_x, run_y, width, height, color);
+    });
+}
+
 }  // namespace canvas
+
+// The header's drawing calls, onto the frame's canvas. Without a window the canvas is empty and
+// they do nothing.
+void ClearBackground(Color color) { canvas::clear(layer().surface.canvas, color); }
+
+void DrawLine(int startPosX, int startPosY, int endPosX, int endPosY, Color color) {
+    canvas::draw_line(layer().surface.canvas, startPosX, startPosY, endPosX, endPosY, color);
+}
+
+void DrawRectangle(int posX, int posY, int width, int height, Color color) {
+    canvas::fill_rectangle(layer().surface.canvas, posX, posY, width, height, color);
+}
+
+void DrawText(const char* text, int posX, int posY, int fontSize, Color color) {
+    if (text == nullptr) return;
+    canvas::draw_text(layer().surface.canvas, std::string_view{text}, posX, posY, fontSize, color);
+}

@@ -3,6 +3,10 @@
 #include <cerrno>
 #include <ctime>
 
+#include "layer_state.hpp"
+#include "log_line.hpp"
+#include "raylib.h"
+
 namespace frame_clock {
 namespace {
 
@@ -45,3 +49,16 @@ void end_frame(FrameClock& clock) {
 }
 
 }  // namespace frame_clock
+
+void SetTargetFPS(int fps) {
+    LayerState& state = layer();
+    frame_clock::set_target_fps(state.clock, fps);
+    if (!window_open(state)) return;
+    if (fps > 0) {
+        log_line::write(log_line::Level::info, "target frame time %.2f ms (%d frames a second)", 1000.0 / fps, fps);
+    } else {
+        log_line::write(log_line::Level::info, "no target frame time: frames run as fast as they are drawn");
+    }
+}
+
+float GetFrameTime(void) { return layer().clock.last_frame_seconds; }

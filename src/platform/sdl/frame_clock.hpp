@@ -1,5 +1,6 @@
 // Frame pacing: each frame lasts at least the target frame time, measured from the end of the
-// previous frame, and the wait is a sleep on the monotonic clock, never a busy loop.
+// previous frame, and the wait is a sleep on the monotonic clock, never a busy loop. The
+// header's SetTargetFPS and GetFrameTime are answered here.
 #pragma once
 
 #include <cstdint>

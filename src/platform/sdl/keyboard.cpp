@@ -1,5 +1,6 @@
 #include "keyboard.hpp"
 
+#include "layer_state.hpp"
 #include "raylib.h"
 
 namespace keyboard {
@@ -11,26 +12,17 @@ struct KeyName {
 };
 
 // Keys are named by their place on the keyboard, not by the letter a layout prints on them.
-// Besides the keys the header names, letters, digits, F1 to F12 and the usual editing and
-// modifier keys have their conventional codes.
-constexpr std::array<KeyName, 17> NAMED_KEYS{{
+// The header's keys and, besides them, letters, digits and F1 to F12 have their conventional
+// codes (P and F12 come from those ranges); every other key has no code and is never down.
+constexpr std::array<KeyName, 8> NAMED_KEYS{{
     {SDL_SCANCODE_SPACE, KEY_SPACE},
     {SDL_SCANCODE_ESCAPE, KEY_ESCAPE},
-    {SDL_SCANCODE_RETURN, 257},
-    {SDL_SCANCODE_TAB, 258},
-    {SDL_SCANCODE_BACKSPACE, 259},
     {SDL_SCANCODE_RIGHT, KEY_RIGHT},
     {SDL_SCANCODE_LEFT, KEY_LEFT},
     {SDL_SCANCODE_DOWN, KEY_DOWN},
     {SDL_SCANCODE_UP, KEY_UP},
-    {SDL_SCANCODE_LSHIFT, 340},
     {SDL_SCANCODE_LCTRL, KEY_LEFT_CONTROL},
-    {SDL_SCANCODE_LALT, 342},
-    {SDL_SCANCODE_LGUI, 343},
-    {SDL_SCANCODE_RSHIFT, 344},
     {SDL_SCANCODE_RCTRL, KEY_RIGHT_CONTROL},
-    {SDL_SCANCODE_RALT, 346},
-    {SDL_SCANCODE_RGUI, 347},
 }};
 
 constexpr int KEY_A = 65;
@@ -67,6 +59,29 @@ void apply_key_event(Keyboard& keys, const SDL_KeyboardEvent& event) {
     }
 }
 
+bool read_events(Keyboard& keys) {
+    bool close_requested = false;
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0) {
+        switch (event.type) {
+            case SDL_KEYDOWN:
+            case SDL_KEYUP:
+                apply_key_event(keys, event.key);
+                break;
+            case SDL_QUIT:
+                close_requested = true;
+                break;
+            case SDL_WINDOWEVENT:
+                if (event.window.event == SDL_WINDOWEVENT_CLOSE) close_requested = true;
+                break;
+            default:
+                break;
+        }
+    }
+    poll(keys);
+    return close_requested || is_pressed(keys, KEY_ESCAPE);
+}
+
 void poll(Keyboard& keys) {
     for (std::size_t index = 0; index < keys.held_now.size(); ++index) {
         keys.down_this_frame[index] = keys.held_now[index] || keys.went_down[index];
@@ -86,3 +101,7 @@ bool is_pressed(const Keyboard& keys, int key_code) {
 }
 
 }  // namespace keyboard
+
+bool IsKeyDown(int key) { return keyboard::is_down(layer().keys, key); }
+
+bool IsKeyPressed(int key) { return keyboard::is_pressed(layer().keys, key); }

@@ -1,7 +1,8 @@
 // The keyboard as the game sees it: the state of every key as of the last poll. Between two
 // polls the layer notes every key that went down, so that a tap too short to be held at a
 // poll still counts as down and as pressed for the one frame after it. The system's key
-// repeat is ignored: a held key is pressed once.
+// repeat is ignored: a held key is pressed once. The header's IsKeyDown and IsKeyPressed are
+// answered here, and the window's event queue is read here, once a frame.
 #pragma once
 
 #include <SDL_events.h>
@@ -29,6 +30,10 @@ void apply_key_event(Keyboard& keys, const SDL_KeyboardEvent& event);
 
 // Makes the noted events the state of the coming frame.
 void poll(Keyboard& keys);
+
+// Takes every queued event, notes the key events and polls. Returns whether the close
+// button, a quit request or Escape, the exit key, asks the window to close.
+bool read_events(Keyboard& keys);
 
 bool is_down(const Keyboard& keys, int key_code);
 bool is_pressed(const Keyboard& keys, int key_code);

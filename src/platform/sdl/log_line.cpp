@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <stdio_ext.h>
 
-namespace layer_log {
+namespace log_line {
 namespace {
 
 // Long enough for any message the layer writes; a longer one is cut, not split.
@@ -45,15 +45,15 @@ void format_and_write(Level level, const char* format, std::va_list arguments) {
 
 void forward_library_message(void*, int, SDL_LogPriority priority, const char* message) {
     if (priority >= SDL_LOG_PRIORITY_ERROR) {
-        line(Level::error, "%s", message);
+        write(Level::error, "%s", message);
     } else if (priority == SDL_LOG_PRIORITY_WARN) {
-        line(Level::warning, "%s", message);
+        write(Level::warning, "%s", message);
     }
 }
 
 }  // namespace
 
-void line(Level level, const char* format, ...) {
+void write(Level level, const char* format, ...) {
     std::va_list arguments;
     va_start(arguments, format);
     format_and_write(level, format, arguments);
@@ -62,4 +62,4 @@ void line(Level level, const char* format, ...) {
 
 void capture_library_messages() { SDL_LogSetOutputFunction(forward_library_message, nullptr); }
 
-}  // namespace layer_log
+}  // namespace log_line

@@ -4,15 +4,15 @@
 // that cannot be written is dropped, nothing of it is left in the buffer, and the game goes on.
 #pragma once
 
-namespace layer_log {
+namespace log_line {
 
 enum class Level { info, warning, error };
 
 // Writes one line at the level, printf-style. Never fails.
-void line(Level level, const char* format, ...) __attribute__((format(printf, 2, 3)));
+void write(Level level, const char* format, ...) __attribute__((format(printf, 2, 3)));
 
 // Routes the system library's own log messages into these lines (warnings and above) and
 // drops the rest, so nothing of it goes anywhere but standard output.
 void capture_library_messages();
 
-}  // namespace layer_log
+}  // namespace log_line

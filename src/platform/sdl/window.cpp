@@ -1,15 +1,13 @@
-// The window's lifetime: opening it on the display, the close request, and closing it again.
+#include "window.hpp"
+
 #include <SDL.h>
 
 #include <cstdlib>
 #include <string>
 
-#include "input_events.hpp"
 #include "layer_state.hpp"
 #include "log_line.hpp"
 #include "raylib.h"
-#include "window_captures.hpp"
-#include "window_surface.hpp"
 
 namespace {
 
@@ -23,7 +21,7 @@ void prepare_library() {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     // Draw into the window's own pixels: no hidden renderer, which would mean software GL here.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    layer_log::capture_library_messages();
+    log_line::capture_library_messages();
 }
 
 // The desktop's display, from the environment: X11 where DISPLAY is set, Wayland where
@@ -41,59 +39,59 @@ bool choose_display() {
 }
 
 void give_up(LayerState& state, const char* what) {
-    layer_log::line(layer_log::Level::warning, "no window: %s: %s", what, SDL_GetError());
-    window_surface::detach(state);
-    if (state.window != nullptr) SDL_DestroyWindow(state.window);
-    state.window = nullptr;
+    log_line::write(log_line::Level::warning, "no window: %s: %s", what, SDL_GetError());
+    window_surface::detach(state.surface);
+    if (state.window.handle != nullptr) SDL_DestroyWindow(state.window.handle);
+    state.window.handle = nullptr;
     SDL_Quit();
 }
 
 void report_pacing(const LayerState& state) {
-    if ((state.config_flags & FLAG_VSYNC_HINT) != 0) {
-        layer_log::line(layer_log::Level::info,
+    if ((state.window.config_flags & FLAG_VSYNC_HINT) != 0) {
+        log_line::write(log_line::Level::info,
                         "vertical sync asked for, but this drawing path has none: frames are paced by the timer");
     }
 }
 
 }  // namespace
 
-void SetConfigFlags(unsigned int flags) { layer().config_flags = flags; }
+void SetConfigFlags(unsigned int flags) { layer().window.config_flags = flags; }
 
 void InitWindow(int width, int height, const char* title) {
     LayerState& state = layer();
     if (window_open(state)) {
-        layer_log::line(layer_log::Level::warning, "a window is open already; the second one is not made");
+        log_line::write(log_line::Level::warning, "a window is open already; the second one is not made");
         return;
     }
     if (width <= 0 || height <= 0) {
-        layer_log::line(layer_log::Level::warning, "no window: %d x %d pixels is no size for one", width, height);
+        log_line::write(log_line::Level::warning, "no window: %d x %d pixels is no size for one", width, height);
         return;
     }
     prepare_library();
     if (!choose_display()) {
-        layer_log::line(layer_log::Level::warning, "no window: no display to show it on (DISPLAY is not set)");
+        log_line::write(log_line::Level::warning, "no window: no display to show it on (DISPLAY is not set)");
         return;
     }
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        layer_log::line(layer_log::Level::warning, "no window: no display to show it on: %s", SDL_GetError());
+        log_line::write(log_line::Level::warning, "no window: no display to show it on: %s", SDL_GetError());
         SDL_Quit();
         return;
     }
-    state.window = SDL_CreateWindow(title != nullptr ? title : "", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                    width, height, SDL_WINDOW_SHOWN);
-    if (state.window == nullptr) return give_up(state, "the display refused it");
-    if (!window_surface::attach(state)) return give_up(state, "it has no pixels to draw in");
+    state.window.handle = SDL_CreateWindow(title != nullptr ? title : "", SDL_WINDOWPOS_CENTERED,
+                                           SDL_WINDOWPOS_CENTERED, width, height, SDL_WINDOW_SHOWN);
+    if (state.window.handle == nullptr) return give_up(state, "the display refused it");
+    if (!window_surface::attach(state.surface, state.window.handle)) {
+        return give_up(state, "it has no pixels to draw in");
+    }
     SDL_StopTextInput();
     for (const SDL_EventType ignored : IGNORED_EVENTS) SDL_EventState(ignored, SDL_IGNORE);
 
-    canvas::clear(state.canvas, BLACK);
-    window_surface::present(state);
-    stop_signals::install(state.previous_signal_handlers);
-    state.close_requested = false;
-    frame_clock::set_target_fps(state.clock, state.target_fps);
+    canvas::clear(state.surface.canvas, BLACK);
+    window_surface::present(state.surface, state.window.handle);
+    stop_signals::install(state.window.previous_signal_handlers);
     frame_clock::start(state.clock);
-    input_events::poll(state);
-    layer_log::line(layer_log::Level::info, "window \"%s\" open, %d x %d pixels", title != nullptr ? title : "",
+    state.window.close_requested = keyboard::read_events(state.keys);
+    log_line::write(log_line::Level::info, "window \"%s\" open, %d x %d pixels", title != nullptr ? title : "",
                     width, height);
     report_pacing(state);
 }
@@ -103,17 +101,17 @@ bool IsWindowReady(void) { return window_open(layer()); }
 bool WindowShouldClose(void) {
     const LayerState& state = layer();
     // Without a window there is nothing to run a frame loop for.
-    return !window_open(state) || state.close_requested || stop_signals::received();
+    return !window_open(state) || state.window.close_requested || stop_signals::received();
 }
 
 void CloseWindow(void) {
     LayerState& state = layer();
     if (!window_open(state)) return;
-    window_captures::stop_recording(state);
-    window_surface::detach(state);
-    SDL_DestroyWindow(state.window);
+    window_captures::stop_recording(state.captures);
+    window_surface::detach(state.surface);
+    SDL_DestroyWindow(state.window.handle);
     SDL_Quit();
-    stop_signals::restore(state.previous_signal_handlers);
+    stop_signals::restore(state.window.previous_signal_handlers);
     state = LayerState{};
-    layer_log::line(layer_log::Level::info, "window closed");
+    log_line::write(log_line::Level::info, "window closed");
 }

@@ -4,7 +4,9 @@
 
 #include <cstring>
 
+#include "layer_state.hpp"
 #include "log_line.hpp"
+#include "raylib.h"
 
 namespace window_surface {
 namespace {
@@ -35,61 +37,78 @@ const char* short_format_name(Uint32 format) {
 
 }  // namespace
 
-bool attach(LayerState& state) {
-    SDL_Surface* surface = SDL_GetWindowSurface(state.window);
+bool attach(Surface& frame, SDL_Window* window) {
+    SDL_Surface* surface = SDL_GetWindowSurface(window);
     if (surface == nullptr) {
-        layer_log::line(layer_log::Level::warning, "the window has no pixel buffer to draw into: %s", SDL_GetError());
+        log_line::write(log_line::Level::warning, "the window has no pixel buffer to draw into: %s", SDL_GetError());
         return false;
     }
     const char* driver = SDL_GetCurrentVideoDriver();
     if (has_whole_byte_channels(*surface->format)) {
-        state.canvas = canvas_over(*surface);
-        layer_log::line(layer_log::Level::info,
+        frame.canvas = canvas_over(*surface);
+        log_line::write(log_line::Level::info,
                         "drawing path: frames drawn in software straight into the window's %s pixels, "
                         "copied to the %s display once a frame",
                         short_format_name(surface->format->format), driver != nullptr ? driver : "current");
         return true;
     }
-    state.staging = SDL_CreateRGBSurfaceWithFormat(0, surface->w, surface->h, 32, SDL_PIXELFORMAT_XRGB8888);
-    if (state.staging == nullptr) {
-        layer_log::line(layer_log::Level::warning, "no memory for the frame's pixels: %s", SDL_GetError());
+    frame.staging = SDL_CreateRGBSurfaceWithFormat(0, surface->w, surface->h, 32, SDL_PIXELFORMAT_XRGB8888);
+    if (frame.staging == nullptr) {
+        log_line::write(log_line::Level::warning, "no memory for the frame's pixels: %s", SDL_GetError());
         return false;
     }
-    state.canvas = canvas_over(*state.staging);
-    layer_log::line(layer_log::Level::info,
+    frame.canvas = canvas_over(*frame.staging);
+    log_line::write(log_line::Level::info,
                     "drawing path: frames drawn in software into 32-bit pixels, converted to the window's %s "
                     "pixels and copied to the %s display once a frame",
                     short_format_name(surface->format->format), driver != nullptr ? driver : "current");
     return true;
 }
 
-void refresh(LayerState& state) {
-    if (state.staging != nullptr) return;
-    SDL_Surface* surface = SDL_GetWindowSurface(state.window);
+void refresh(Surface& frame, SDL_Window* window) {
+    if (frame.staging != nullptr) return;
+    SDL_Surface* surface = SDL_GetWindowSurface(window);
     if (surface == nullptr || !has_whole_byte_channels(*surface->format)) {
-        state.canvas = canvas::Canvas{};
+        frame.canvas = canvas::Canvas{};
         return;
     }
-    state.canvas = canvas_over(*surface);
+    frame.canvas = canvas_over(*surface);
 }
 
-void present(LayerState& state) {
+void present(Surface& frame, SDL_Window* window) {
     bool shown = true;
-    if (state.staging != nullptr) {
-        SDL_Surface* surface = SDL_GetWindowSurface(state.window);
-        shown = surface != nullptr && SDL_BlitSurface(state.staging, nullptr, surface, nullptr) == 0;
+    if (frame.staging != nullptr) {
+        SDL_Surface* surface = SDL_GetWindowSurface(window);
+        shown = surface != nullptr && SDL_BlitSurface(frame.staging, nullptr, surface, nullptr) == 0;
     }
-    shown = shown && SDL_UpdateWindowSurface(state.window) == 0;
-    if (!shown && !state.present_failure_reported) {
-        layer_log::line(layer_log::Level::warning, "a frame could not be shown: %s", SDL_GetError());
-        state.present_failure_reported = true;
+    shown = shown && SDL_UpdateWindowSurface(window) == 0;
+    if (!shown && !frame.present_failure_reported) {
+        log_line::write(log_line::Level::warning, "a frame could not be shown: %s", SDL_GetError());
+        frame.present_failure_reported = true;
     }
 }
 
-void detach(LayerState& state) {
-    if (state.staging != nullptr) SDL_FreeSurface(state.staging);
-    state.staging = nullptr;
-    state.canvas = canvas::Canvas{};
+void detach(Surface& frame) {
+    if (frame.staging != nullptr) SDL_FreeSurface(frame.staging);
+    frame.staging = nullptr;
+    frame.canvas = canvas::Canvas{};
 }
 
 }  // namespace window_surface
+
+void BeginDrawing(void) {
+    LayerState& state = layer();
+    if (window_open(state)) window_surface::refresh(state.surface, state.window.handle);
+}
+
+// The end of a frame: show it, poll input, act on the capture keys, wait out the rest of the
+// frame time, and add the frame to a recording in progress.
+void EndDrawing(void) {
+    LayerState& state = layer();
+    if (!window_open(state)) return;
+    window_surface::present(state.surface, state.window.handle);
+    if (keyboard::read_events(state.keys)) state.window.close_requested = true;
+    window_captures::handle_capture_keys(state.captures, state.keys, state.surface.canvas);
+    frame_clock::end_frame(state.clock);
+    window_captures::record_frame(state.captures, state.surface.canvas, state.clock.last_frame_seconds);
+}

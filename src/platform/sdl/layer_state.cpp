@@ -1,6 +1,0 @@
-#include "layer_state.hpp"
-
-LayerState& layer() {
-    static LayerState state;
-    return state;
-}
