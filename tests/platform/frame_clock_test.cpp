@@ -1,28 +1,120 @@
-// Frame pacing without a window. Only lower bounds are checked: a slow machine makes frames
-// longer, never shorter.
+// Frame pacing against a made-up clock, where every time is exact: where each frame ends and
+// what the frame time says. Then one check on the real clock that the wait really sleeps.
 #include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <vector>
 
 #include "frame_clock.hpp"
 
 namespace {
 
-TEST(FrameClock, FrameTimeIsZeroUntilTheFirstFrameEnds) {
-    frame_clock::FrameClock clock;
-    frame_clock::set_target_fps(clock, 30);
-    frame_clock::start(clock);
-    EXPECT_EQ(clock.last_frame_seconds, 0.0f);
+constexpr std::int64_t MS = 1'000'000;           // one millisecond in nanoseconds
+constexpr std::int64_t FRAME = 33'333'334;       // 1/30 s, rounded up to whole nanoseconds
+constexpr std::int64_t LATER_START = 5'000 * MS;  // a clock that has run for a while already
+
+// One pass of the frame loop: how long it draws, and how late the sleep at its end wakes up.
+struct Pass {
+    std::int64_t drawing = 2 * MS;
+    std::int64_t late_wake = 0;
+};
+
+// Where each frame ended, counted from the first pass's start, and the frame time after it.
+struct Ended {
+    std::int64_t at;
+    std::int64_t frame_time;
+    friend bool operator==(const Ended&, const Ended&) = default;
+};
+std::ostream& operator<<(std::ostream& out, const Ended& ended) {
+    return out << "{end " << static_cast<double>(ended.at) / MS << " ms, frame "
+               << static_cast<double>(ended.frame_time) / MS << " ms}";
 }
 
-TEST(FrameClock, EachFrameLastsAtLeastTheTargetTimeWaitIncluded) {
+std::int64_t nanoseconds(float seconds) { return static_cast<std::int64_t>(static_cast<double>(seconds) * 1e9 + 0.5); }
+
+struct Case {
+    const char* what;
+    int fps;
+    std::int64_t first_pass_at;
+    std::vector<Pass> passes;
+    std::vector<Ended> expected;
+};
+
+// Runs the passes as the layer does: draw, frame_end, sleep until then (waking late by the
+// pass's amount), begin the next pass.
+std::vector<Ended> run(const Case& c) {
     frame_clock::FrameClock clock;
+    frame_clock::start(clock, c.first_pass_at);
+    frame_clock::set_target_fps(clock, c.fps);
+    EXPECT_EQ(clock.last_frame_seconds, 0.0f) << c.what << ": no frame has ended yet";
+    std::vector<Ended> ended;
+    std::int64_t time = c.first_pass_at;
+    for (const Pass& pass : c.passes) {
+        const std::int64_t drawn_at = time + pass.drawing;
+        const std::int64_t end = frame_clock::frame_end(clock, drawn_at);
+        EXPECT_GE(end, drawn_at) << c.what;
+        time = end > drawn_at ? end + pass.late_wake : drawn_at;
+        frame_clock::begin_pass(clock, time);
+        ended.push_back({time - c.first_pass_at, nanoseconds(clock.last_frame_seconds)});
+    }
+    return ended;
+}
+
+// Frame times go through a 32-bit float: equal to within a microsecond.
+bool close_enough(const std::vector<Ended>& got, const std::vector<Ended>& expected) {
+    if (got.size() != expected.size()) return false;
+    for (std::size_t i = 0; i < got.size(); ++i) {
+        if (got[i].at != expected[i].at) return false;
+        if (std::llabs(got[i].frame_time - expected[i].frame_time) > 1'000) return false;
+    }
+    return true;
+}
+
+TEST(FrameClock, FramesEndOnAGridFromTheFirstFrameAndAnOverrunStartsANewOne) {
+    constexpr std::int64_t LATE = 300'000;  // every wake-up 0.3 ms late, as a loaded system does
+    constexpr std::int64_t LONG = 100 * MS;
+    const Case cases[] = {
+        {"steady frames: late wake-ups do not add up",
+         30, LATER_START,
+         {{2 * MS, LATE}, {2 * MS, LATE}, {2 * MS, LATE}, {2 * MS, LATE}},
+         {{FRAME + LATE, FRAME + LATE}, {2 * FRAME + LATE, FRAME}, {3 * FRAME + LATE, FRAME},
+          {4 * FRAME + LATE, FRAME}}},
+        {"one long frame: reported long, a new grid from its end, no burst of short frames after",
+         30, LATER_START,
+         {{}, {}, {LONG}, {}, {}},
+         {{FRAME, FRAME}, {2 * FRAME, FRAME}, {2 * FRAME + LONG, LONG},
+          {3 * FRAME + LONG, FRAME}, {4 * FRAME + LONG, FRAME}}},
+        {"a wake-up later than a whole frame: reported long, a new grid from it",
+         30, LATER_START,
+         {{}, {2 * MS, LONG}, {}, {}},
+         {{FRAME, FRAME}, {2 * FRAME + LONG, FRAME + LONG}, {3 * FRAME + LONG, FRAME},
+          {4 * FRAME + LONG, FRAME}}},
+        {"a target of 0: no waiting, a frame ends when it is drawn",
+         0, LATER_START,
+         {{5 * MS}, {7 * MS}, {1 * MS}},
+         {{5 * MS, 5 * MS}, {12 * MS, 7 * MS}, {13 * MS, 1 * MS}}},
+        {"a first frame on a clock that starts at 0",
+         30, 0,
+         {{}, {}},
+         {{FRAME, FRAME}, {2 * FRAME, FRAME}}},
+    };
+    for (const Case& c : cases) {
+        const std::vector<Ended> got = run(c);
+        EXPECT_TRUE(close_enough(got, c.expected)) << c.what << "\n  got:      " << testing::PrintToString(got)
+                                                   << "\n  expected: " << testing::PrintToString(c.expected);
+    }
+}
+
+TEST(FrameClock, TheRealWaitSleepsUntilTheFrameEnds) {
+    frame_clock::FrameClock clock;
+    frame_clock::start(clock, frame_clock::now());
     frame_clock::set_target_fps(clock, 40);
-    frame_clock::start(clock);
-    std::int64_t previous_end = clock.frame_start;
-    for (int frame = 0; frame < 5; ++frame) {
-        frame_clock::end_frame(clock);
-        EXPECT_GE(clock.last_frame_seconds, 1.0f / 40.0f);
-        EXPECT_GE(clock.frame_start - previous_end, 25'000'000) << "the next frame starts after the wait";
-        previous_end = clock.frame_start;
+    const std::int64_t first = clock.pass_start;
+    for (int frame = 1; frame <= 3; ++frame) {
+        frame_clock::wait_out_frame(clock);
+        frame_clock::begin_pass(clock, frame_clock::now());
+        EXPECT_GE(clock.pass_start - first, frame * 25'000'000) << "frame " << frame << " ended early";
     }
 }
 

@@ -2,13 +2,16 @@
 // repeats ignored, and short taps between two polls not lost.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "keyboard.hpp"
 #include "raylib.h"
 
 namespace {
 
-SDL_KeyboardEvent key_event(SDL_Scancode scancode, bool down, bool repeat = false) {
+SDL_KeyboardEvent key_event(SDL_Scancode scancode, bool down, bool repeat = false, Uint16 modifiers = KMOD_NONE) {
     SDL_KeyboardEvent event{};
+    event.keysym.mod = modifiers;
     event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
     event.state = down ? SDL_PRESSED : SDL_RELEASED;
     event.repeat = repeat ? 1 : 0;
@@ -74,6 +77,38 @@ TEST(Keyboard, PhysicalKeysMapToTheLayersCodes) {
     };
     for (const auto& [scancode, code] : named) EXPECT_EQ(keyboard::key_code_for(scancode), code) << scancode;
     EXPECT_EQ(keyboard::key_code_for(SDL_SCANCODE_VOLUMEUP), 0);
+}
+
+// The modifier state is the one each key event carries, the moment the key went down; what the
+// poll sees of Ctrl itself does not count.
+TEST(Keyboard, AKeyIsPressedWithControlOnlyWhenCtrlWasHeldAsItWentDown) {
+    struct Case {
+        const char* what;
+        std::vector<SDL_KeyboardEvent> events;
+        bool with_control;
+    };
+    const Case cases[] = {
+        {"Ctrl down, F12 down, Ctrl up, all before one poll",
+         {key_event(SDL_SCANCODE_LCTRL, true, false, KMOD_LCTRL), key_event(SDL_SCANCODE_F12, true, false, KMOD_LCTRL),
+          key_event(SDL_SCANCODE_LCTRL, false)},
+         true},
+        {"right Ctrl", {key_event(SDL_SCANCODE_F12, true, false, KMOD_RCTRL)}, true},
+        {"Ctrl tapped just before F12", {key_event(SDL_SCANCODE_LCTRL, true, false, KMOD_LCTRL),
+          key_event(SDL_SCANCODE_LCTRL, false), key_event(SDL_SCANCODE_F12, true)},
+         false},
+        {"Ctrl pressed just after F12",
+         {key_event(SDL_SCANCODE_F12, true), key_event(SDL_SCANCODE_LCTRL, true, false, KMOD_LCTRL)}, false},
+        {"Shift is not Ctrl", {key_event(SDL_SCANCODE_F12, true, false, KMOD_LSHIFT)}, false},
+    };
+    for (const Case& c : cases) {
+        keyboard::Keyboard keys;
+        for (const SDL_KeyboardEvent& event : c.events) keyboard::apply_key_event(keys, event);
+        keyboard::poll(keys);
+        EXPECT_TRUE(keyboard::is_pressed(keys, KEY_F12)) << c.what;
+        EXPECT_EQ(keyboard::is_pressed_with_control(keys, KEY_F12), c.with_control) << c.what;
+        keyboard::poll(keys);
+        EXPECT_FALSE(keyboard::is_pressed_with_control(keys, KEY_F12)) << c.what << ": for one frame only";
+    }
 }
 
 TEST(Keyboard, KeysWithoutACodeAndCodesOutOfRangeAreNeverDown) {

@@ -13,118 +13,15 @@
 
 #include "captured_stdout.hpp"
 #include "image_files.hpp"
-#include "pixel_buffer.hpp"
+#include "layer_window.hpp"
 #include "raylib.h"
 #include "scratch_folder.hpp"
-#include "virtual_display.hpp"
-#include "wait_for.hpp"
-#include "x_client.hpp"
 
 namespace {
 
+using namespace layer_window;
 using test_support::Picture;
-using test_support::Rgb;
 using test_support::WindowId;
-
-constexpr int WIDTH = 360;
-constexpr int HEIGHT = 410;
-constexpr const char* TITLE = "Plonko layer test";
-
-Rgb rgb(Color color) { return {color.r, color.g, color.b}; }
-
-// One virtual display for the whole test program, started on first use.
-const test_support::VirtualDisplay& display() {
-    static std::optional<test_support::VirtualDisplay> server = [] {
-        std::string error;
-        auto started = test_support::VirtualDisplay::start(error);
-        if (!started) ADD_FAILURE() << "no virtual display: " << error;
-        if (started) started->make_default();
-        return started;
-    }();
-    if (!server) throw std::runtime_error("no virtual display");
-    return *server;
-}
-
-const test_support::XClient& x_client() {
-    static std::optional<test_support::XClient> client = test_support::XClient::connect(display().name());
-    if (!client) throw std::runtime_error("cannot connect to the virtual display");
-    return *client;
-}
-
-void frame(const std::function<void()>& draw = [] {}) {
-    BeginDrawing();
-    draw();
-    EndDrawing();
-}
-
-// Runs frames until the condition holds after one, for up to the generous wait.
-bool frames_until(const std::function<bool()>& condition, const std::function<void()>& draw = [] {}) {
-    return test_support::wait_for([&] {
-        frame(draw);
-        return condition();
-    }, test_support::GENEROUS_WAIT, std::chrono::milliseconds{0});
-}
-
-// Opens the layer's window for one test, with the keyboard focus, and closes it afterwards.
-struct OpenWindow {
-    OpenWindow() {
-        display();
-        SetConfigFlags(FLAG_VSYNC_HINT);
-        InitWindow(WIDTH, HEIGHT, TITLE);
-        SetTargetFPS(30);
-        if (!IsWindowReady()) return;
-        test_support::wait_for([&] {
-            frame();
-            id = x_client().find_window(TITLE);
-            return id.has_value();
-        });
-        if (id) x_client().focus(*id);
-    }
-    OpenWindow(const OpenWindow&) = delete;
-    OpenWindow& operator=(const OpenWindow&) = delete;
-    ~OpenWindow() { CloseWindow(); }
-
-    Picture capture() const { return x_client().capture(*id); }
-
-    std::optional<WindowId> id;
-};
-
-#define ASSERT_WINDOW_OPEN(window)                                  \
-    ASSERT_TRUE(IsWindowReady());                                   \
-    ASSERT_TRUE((window).id.has_value()) << "the window never showed"
-
-// A frame with everything whose exact place matters: grid ends, clipping, text.
-void draw_known_frame() {
-    ClearBackground(BLACK);
-    DrawLine(0, 20, 200, 20, DARKGRAY);
-    DrawLine(20, 0, 20, 400, DARKGRAY);
-    DrawRectangle(80, -10, 20, 20, GREEN);     // a cell half above the window
-    DrawRectangle(350, 400, 20, 20, RED);      // past the right and bottom edges
-    DrawRectangle(100, 100, 20, 20, DARKGREEN);
-    DrawRectangle(110, 110, 20, 20, RED);      // covers part of the one before
-    DrawText("Score: 00000", 240, 100, 20, WHITE);
-}
-
-PixelBuffer expected_known_frame() {
-    PixelBuffer buffer(WIDTH, HEIGHT);
-    canvas::clear(buffer.canvas, BLACK);
-    canvas::draw_line(buffer.canvas, 0, 20, 200, 20, DARKGRAY);
-    canvas::draw_line(buffer.canvas, 20, 0, 20, 400, DARKGRAY);
-    canvas::fill_rectangle(buffer.canvas, 80, -10, 20, 20, GREEN);
-    canvas::fill_rectangle(buffer.canvas, 350, 400, 20, 20, RED);
-    canvas::fill_rectangle(buffer.canvas, 100, 100, 20, 20, DARKGREEN);
-    canvas::fill_rectangle(buffer.canvas, 110, 110, 20, 20, RED);
-    canvas::draw_text(buffer.canvas, "Score: 00000", 240, 100, 20, WHITE);
-    return buffer;
-}
-
-bool same_picture(const Picture& picture, const PixelBuffer& buffer) {
-    if (picture.width != buffer.canvas.width || picture.height != buffer.canvas.height) return false;
-    for (int y = 0; y < picture.height; ++y)
-        for (int x = 0; x < picture.width; ++x)
-            if (!(picture.at(x, y) == rgb(buffer.at(x, y)))) return false;
-    return true;
-}
 
 TEST(LayerWindow, ShowsExactlyWhatWasDrawn) {
     OpenWindow window;
@@ -167,19 +64,6 @@ TEST(LayerWindow, ShowsExactlyWhatWasDrawn) {
     }
     EXPECT_GT(lit_in_line, 0);
     EXPECT_EQ(lit_elsewhere, 0);
-}
-
-TEST(LayerWindow, FrameTimeIsZeroBeforeTheFirstFrameThenEachFrameAtLeastTheTarget) {
-    display();
-    InitWindow(WIDTH, HEIGHT, TITLE);
-    ASSERT_TRUE(IsWindowReady());
-    SetTargetFPS(30);
-    EXPECT_EQ(GetFrameTime(), 0.0f);
-    for (int i = 0; i < 5; ++i) {
-        frame(draw_known_frame);
-        EXPECT_GE(GetFrameTime(), 1.0f / 30.0f);
-    }
-    CloseWindow();
 }
 
 TEST(LayerWindow, AHeldKeyIsDownInEveryFrameAndPressedOnlyOnceDespiteTheSystemsRepeat) {
@@ -292,6 +176,23 @@ TEST(LayerWindow, CtrlF12StartsAndStopsAGifRecordingUnderTheNextFreeName) {
     EXPECT_FALSE(std::filesystem::exists("screenshot000.png")) << "Ctrl+F12 takes no screenshot";
 }
 
+// Typed quickly, Ctrl can be up again by the time the layer looks at the keys; what counts is
+// that it was held when F12 went down.
+TEST(LayerWindow, CtrlHeldOnlyAtTheMomentF12GoesDownStartsARecording) {
+    test_support::ScratchWorkingDirectory directory;
+    OpenWindow window;
+    ASSERT_WINDOW_OPEN(window);
+    x_client().press("Control_L");
+    ASSERT_TRUE(frames_until([] { return IsKeyDown(KEY_LEFT_CONTROL); }, draw_known_frame));
+    x_client().press("F12");
+    x_client().release("Control_L");
+    x_client().release("F12");
+    ASSERT_TRUE(frames_until([] { return IsKeyPressed(KEY_F12); }, draw_known_frame));
+    EXPECT_FALSE(IsKeyDown(KEY_LEFT_CONTROL)) << "Ctrl is up in the frame that sees F12";
+    EXPECT_TRUE(std::filesystem::exists("screenrec000.gif")) << "no recording started";
+    EXPECT_FALSE(std::filesystem::exists("screenshot000.png")) << "taken for a screenshot";
+}
+
 TEST(LayerWindow, ARecordingStillRunningAtCloseIsFinishedIntoAValidFile) {
     test_support::ScratchWorkingDirectory directory;
     {
@@ -301,6 +202,8 @@ TEST(LayerWindow, ARecordingStillRunningAtCloseIsFinishedIntoAValidFile) {
         x_client().tap("F12");
         x_client().release("Control_R");
         ASSERT_TRUE(frames_until([] { return std::filesystem::exists("screenrec000.gif"); }, draw_known_frame));
+        // The recording takes each frame shown after the key; two of them here.
+        frame(draw_known_frame);
         frame(draw_known_frame);
     }
     const auto animation = test_support::read_gif("screenrec000.gif");

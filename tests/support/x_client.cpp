@@ -67,12 +67,24 @@ std::optional<Window> search(Display* display, Window under, const std::string& 
     return std::nullopt;
 }
 
-std::uint8_t channel(unsigned long pixel, unsigned long mask) {
-    if (mask == 0) return 0;
+// Where a colour channel's bits start in a pixel.
+int shift_of(unsigned long mask) {
     int shift = 0;
     while (((mask >> shift) & 1u) == 0) ++shift;
-    const unsigned long top = mask >> shift;
-    return static_cast<std::uint8_t>(((pixel & mask) >> shift) * 255u / top);
+    return shift;
+}
+
+std::uint8_t channel(unsigned long pixel, unsigned long mask) {
+    if (mask == 0) return 0;
+    const int shift = shift_of(mask);
+    return static_cast<std::uint8_t>(((pixel & mask) >> shift) * 255u / (mask >> shift));
+}
+
+// The opposite of channel: an 8-bit value in the bits of the mask.
+unsigned long pixel_value(std::uint8_t value, unsigned long mask) {
+    if (mask == 0) return 0;
+    const int shift = shift_of(mask);
+    return ((value * (mask >> shift) + 127u) / 255u) << shift;
 }
 
 }  // namespace
@@ -171,6 +183,51 @@ void XClient::request_close(WindowId window) const {
     event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
     event.xclient.data.l[1] = CurrentTime;
     XSendEvent(display, window, False, NoEventMask, &event);
+    XSync(display, False);
+}
+
+void XClient::paint(WindowId window, int x, int y, int width, int height, Rgb color) const {
+    Display* display = connection_->display;
+    XWindowAttributes attributes{};
+    XGetWindowAttributes(display, window, &attributes);
+    // The pixel value straight from the window's visual, read back the way capture reads it (a
+    // window's colormap may have no colours to allocate, as a DirectColor one has not).
+    const Visual& visual = *attributes.visual;
+    const unsigned long pixel = pixel_value(color.r, visual.red_mask) | pixel_value(color.g, visual.green_mask) |
+                                pixel_value(color.b, visual.blue_mask);
+    GC context = XCreateGC(display, window, 0, nullptr);
+    XSetForeground(display, context, pixel);
+    XFillRectangle(display, window, context, x, y, static_cast<unsigned>(width), static_cast<unsigned>(height));
+    XFreeGC(display, context);
+    XSync(display, False);
+}
+
+void XClient::unmap(WindowId window) const {
+    XUnmapWindow(connection_->display, window);
+    XSync(connection_->display, False);
+}
+
+void XClient::map(WindowId window) const {
+    XMapWindow(connection_->display, window);
+    XSync(connection_->display, False);
+}
+
+void XClient::cover_and_uncover(WindowId window) const {
+    Display* display = connection_->display;
+    const auto [width, height] = size(window);
+    int x = 0;
+    int y = 0;
+    Window child = 0;
+    XTranslateCoordinates(display, window, XDefaultRootWindow(display), 0, 0, &x, &y, &child);
+    XSetWindowAttributes attributes{};
+    attributes.override_redirect = True;  // placed exactly where asked, whatever manages windows
+    attributes.background_pixel = XWhitePixel(display, XDefaultScreen(display));
+    const Window cover = XCreateWindow(display, XDefaultRootWindow(display), x, y, static_cast<unsigned>(width),
+                                       static_cast<unsigned>(height), 0, CopyFromParent, InputOutput, CopyFromParent,
+                                       CWOverrideRedirect | CWBackPixel, &attributes);
+    XMapRaised(display, cover);
+    XSync(display, False);
+    XDestroyWindow(display, cover);
     XSync(display, False);
 }
 

@@ -44,6 +44,17 @@ public:
     // Sends the window manager's close request, as a click on the close button does.
     void request_close(WindowId window) const;
 
+    // Fills a rectangle of the window's pixels in the colour, as another program drawing over
+    // it would, so that a test can tell whether the window's owner sent its picture again.
+    void paint(WindowId window, int x, int y, int width, int height, Rgb color) const;
+
+    // Takes the window off the screen and puts it back, as minimising and restoring it does.
+    void unmap(WindowId window) const;
+    void map(WindowId window) const;
+
+    // Lays another window over the whole window and takes it away again.
+    void cover_and_uncover(WindowId window) const;
+
 private:
     struct Connection;
     explicit XClient(std::unique_ptr<Connection> connection);

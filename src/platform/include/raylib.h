@@ -50,7 +50,7 @@ bool WindowShouldClose(void);                           // close button, exit ke
 void CloseWindow(void);                                 // releases everything; harmless twice
 
 // Frame pacing: sdl/frame_clock.cpp.
-void SetTargetFPS(int fps);                             // EndDrawing holds each frame to 1/fps s
+void SetTargetFPS(int fps);                             // EndDrawing ends frames on a grid of 1/fps s
 float GetFrameTime(void);                               // seconds the last whole frame took
 
 // Keyboard, as polled at the end of the previous frame: sdl/keyboard.cpp.
@@ -59,7 +59,7 @@ bool IsKeyPressed(int key);                             // only in the frame it 
 
 // Showing a frame: sdl/window_surface.cpp.
 void BeginDrawing(void);
-void EndDrawing(void);                                  // present, poll input, wait for the frame's end
+void EndDrawing(void);                                  // show, wait for the frame's end, poll input
 
 // Drawing, between BeginDrawing and EndDrawing: sdl/canvas.cpp.
 void ClearBackground(Color color);

@@ -23,29 +23,46 @@ void sleep_until(std::int64_t deadline) {
 
 }  // namespace
 
-std::int64_t now() {
-    timespec time{};
-    clock_gettime(CLOCK_MONOTONIC, &time);
-    return static_cast<std::int64_t>(time.tv_sec) * NANOSECONDS_PER_SECOND + time.tv_nsec;
-}
-
-void start(FrameClock& clock) {
-    clock.frame_start = now();
+void start(FrameClock& clock, std::int64_t at) {
+    clock.pass_start = at;
+    clock.deadline = at + clock.target_nanoseconds;
     clock.last_frame_seconds = 0.0f;
 }
 
 void set_target_fps(FrameClock& clock, int fps) {
     // Rounded up, so that a frame is never shorter than 1/fps s.
     clock.target_nanoseconds = fps > 0 ? (NANOSECONDS_PER_SECOND + fps - 1) / fps : 0;
+    clock.deadline = clock.pass_start + clock.target_nanoseconds;
 }
 
-void end_frame(FrameClock& clock) {
-    const std::int64_t deadline = clock.frame_start + clock.target_nanoseconds;
-    if (clock.target_nanoseconds > 0 && now() < deadline) sleep_until(deadline);
-    const std::int64_t frame_end = now();
+std::int64_t frame_end(FrameClock& clock, std::int64_t drawn_at) {
+    if (clock.target_nanoseconds == 0 || drawn_at >= clock.deadline) {
+        clock.deadline = drawn_at + clock.target_nanoseconds;
+        return drawn_at;
+    }
+    const std::int64_t end = clock.deadline;
+    clock.deadline += clock.target_nanoseconds;
+    return end;
+}
+
+void begin_pass(FrameClock& clock, std::int64_t at) {
     clock.last_frame_seconds =
-        static_cast<float>(static_cast<double>(frame_end - clock.frame_start) / NANOSECONDS_PER_SECOND);
-    clock.frame_start = frame_end;
+        static_cast<float>(static_cast<double>(at - clock.pass_start) / NANOSECONDS_PER_SECOND);
+    clock.pass_start = at;
+    // Woken so late (the process was stopped, say) that this frame's grid point is gone too.
+    if (clock.target_nanoseconds > 0 && at >= clock.deadline) clock.deadline = at + clock.target_nanoseconds;
+}
+
+std::int64_t now() {
+    timespec time{};
+    clock_gettime(CLOCK_MONOTONIC, &time);
+    return static_cast<std::int64_t>(time.tv_sec) * NANOSECONDS_PER_SECOND + time.tv_nsec;
+}
+
+void wait_out_frame(FrameClock& clock) {
+    const std::int64_t drawn_at = now();
+    const std::int64_t end = frame_end(clock, drawn_at);
+    if (end > drawn_at) sleep_until(end);
 }
 
 }  // namespace frame_clock

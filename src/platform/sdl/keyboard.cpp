@@ -33,6 +33,23 @@ bool in_range(SDL_Scancode scancode, SDL_Scancode first, SDL_Scancode last) {
     return scancode >= first && scancode <= last;
 }
 
+void note_window_event(WindowRequests& requests, const SDL_WindowEvent& event) {
+    switch (event.event) {
+        case SDL_WINDOWEVENT_CLOSE:
+            requests.close = true;
+            break;
+        // The display keeps no copy of the window's pixels: once covered, unmapped or
+        // minimised, the picture is gone until the layer sends it again.
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_RESTORED:
+            requests.show_again = true;
+            break;
+        default:
+            break;
+    }
+}
+
 }  // namespace
 
 int key_code_for(SDL_Scancode scancode) {
@@ -54,13 +71,14 @@ void apply_key_event(Keyboard& keys, const SDL_KeyboardEvent& event) {
     if (event.type == SDL_KEYDOWN) {
         keys.held_now[index] = true;
         keys.went_down[index] = true;
+        if ((event.keysym.mod & KMOD_CTRL) != 0) keys.went_down_with_control[index] = true;
     } else if (event.type == SDL_KEYUP) {
         keys.held_now[index] = false;
     }
 }
 
-bool read_events(Keyboard& keys) {
-    bool close_requested = false;
+WindowRequests read_events(Keyboard& keys) {
+    WindowRequests requests;
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
         switch (event.type) {
@@ -69,24 +87,27 @@ bool read_events(Keyboard& keys) {
                 apply_key_event(keys, event.key);
                 break;
             case SDL_QUIT:
-                close_requested = true;
+                requests.close = true;
                 break;
             case SDL_WINDOWEVENT:
-                if (event.window.event == SDL_WINDOWEVENT_CLOSE) close_requested = true;
+                note_window_event(requests, event.window);
                 break;
             default:
                 break;
         }
     }
     poll(keys);
-    return close_requested || is_pressed(keys, KEY_ESCAPE);
+    if (is_pressed(keys, KEY_ESCAPE)) requests.close = true;
+    return requests;
 }
 
 void poll(Keyboard& keys) {
     for (std::size_t index = 0; index < keys.held_now.size(); ++index) {
         keys.down_this_frame[index] = keys.held_now[index] || keys.went_down[index];
         keys.pressed_this_frame[index] = keys.went_down[index];
+        keys.pressed_with_control_this_frame[index] = keys.went_down_with_control[index];
         keys.went_down[index] = false;
+        keys.went_down_with_control[index] = false;
     }
 }
 
@@ -98,6 +119,11 @@ bool is_down(const Keyboard& keys, int key_code) {
 bool is_pressed(const Keyboard& keys, int key_code) {
     if (key_code <= 0 || key_code >= KEY_CODE_LIMIT) return false;
     return keys.pressed_this_frame[static_cast<std::size_t>(key_code)];
+}
+
+bool is_pressed_with_control(const Keyboard& keys, int key_code) {
+    if (key_code <= 0 || key_code >= KEY_CODE_LIMIT) return false;
+    return keys.pressed_with_control_this_frame[static_cast<std::size_t>(key_code)];
 }
 
 }  // namespace keyboard

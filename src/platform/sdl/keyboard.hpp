@@ -1,8 +1,10 @@
 // The keyboard as the game sees it: the state of every key as of the last poll. Between two
 // polls the layer notes every key that went down, so that a tap too short to be held at a
-// poll still counts as down and as pressed for the one frame after it. The system's key
-// repeat is ignored: a held key is pressed once. The header's IsKeyDown and IsKeyPressed are
-// answered here, and the window's event queue is read here, once a frame.
+// poll still counts as down and as pressed for the one frame after it, and whether Ctrl was
+// held at the very moment it went down, as the key event itself says: a chord typed quickly
+// counts even when Ctrl is up again by the poll. The system's key repeat is ignored: a held
+// key is pressed once. The header's IsKeyDown and IsKeyPressed are answered here, and the
+// window's event queue is read here, once a frame.
 #pragma once
 
 #include <SDL_events.h>
@@ -20,6 +22,14 @@ struct Keyboard {
     std::array<bool, KEY_CODE_LIMIT> went_down{};         // went down since the last poll
     std::array<bool, KEY_CODE_LIMIT> down_this_frame{};   // what IsKeyDown answers
     std::array<bool, KEY_CODE_LIMIT> pressed_this_frame{};  // what IsKeyPressed answers
+    std::array<bool, KEY_CODE_LIMIT> went_down_with_control{};  // Ctrl held as it went down
+    std::array<bool, KEY_CODE_LIMIT> pressed_with_control_this_frame{};
+};
+
+// What the window's events since the last poll ask of the layer besides the keys.
+struct WindowRequests {
+    bool close = false;       // the close button, a quit request or Escape, the exit key
+    bool show_again = false;  // the window was exposed, mapped or restored: its picture is lost
 };
 
 // The layer's code of a physical key, or 0 for a key the layer does not name.
@@ -31,11 +41,13 @@ void apply_key_event(Keyboard& keys, const SDL_KeyboardEvent& event);
 // Makes the noted events the state of the coming frame.
 void poll(Keyboard& keys);
 
-// Takes every queued event, notes the key events and polls. Returns whether the close
-// button, a quit request or Escape, the exit key, asks the window to close.
-bool read_events(Keyboard& keys);
+// Takes every queued event, notes the key events and polls.
+WindowRequests read_events(Keyboard& keys);
 
 bool is_down(const Keyboard& keys, int key_code);
 bool is_pressed(const Keyboard& keys, int key_code);
+
+// Pressed in this frame while Ctrl was held, at the moment it went down.
+bool is_pressed_with_control(const Keyboard& keys, int key_code);
 
 }  // namespace keyboard

@@ -24,3 +24,11 @@ inline LayerState& layer() {
 }
 
 inline bool window_open(const LayerState& state) { return state.window.handle != nullptr; }
+
+// Takes the window's events: the keys for the coming frame, a close request, and a lost picture,
+// which the next frame then shows whole.
+inline void read_window_events(LayerState& state) {
+    const keyboard::WindowRequests requests = keyboard::read_events(state.keys);
+    if (requests.close) state.window.close_requested = true;
+    if (requests.show_again) state.surface.show_whole_frame = true;
+}

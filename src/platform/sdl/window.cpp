@@ -89,8 +89,8 @@ void InitWindow(int width, int height, const char* title) {
     canvas::clear(state.surface.canvas, BLACK);
     window_surface::present(state.surface, state.window.handle);
     stop_signals::install(state.window.previous_signal_handlers);
-    frame_clock::start(state.clock);
-    state.window.close_requested = keyboard::read_events(state.keys);
+    frame_clock::start(state.clock, frame_clock::now());
+    read_window_events(state);
     log_line::write(log_line::Level::info, "window \"%s\" open, %d x %d pixels", title != nullptr ? title : "",
                     width, height);
     report_pacing(state);

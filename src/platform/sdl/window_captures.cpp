@@ -71,8 +71,7 @@ bool recording(const Captures& captures) { return captures.recording.file != nul
 
 void handle_capture_keys(Captures& captures, const keyboard::Keyboard& keys, const canvas::Canvas& canvas) {
     if (!keyboard::is_pressed(keys, KEY_F12) || canvas.pixels == nullptr) return;
-    const bool control = keyboard::is_down(keys, KEY_LEFT_CONTROL) || keyboard::is_down(keys, KEY_RIGHT_CONTROL);
-    if (!control) {
+    if (!keyboard::is_pressed_with_control(keys, KEY_F12)) {
         take_screenshot(captures, canvas);
     } else if (recording(captures)) {
         stop_recording(captures);

@@ -18,7 +18,7 @@ struct Captures {
     std::string recording_name;  // the file of the recording in progress
 };
 
-// Acts on F12 and Ctrl+F12 as the last poll saw them.
+// Acts on F12 as the last poll saw it: with Ctrl when Ctrl was held as F12 went down.
 void handle_capture_keys(Captures& captures, const keyboard::Keyboard& keys, const canvas::Canvas& canvas);
 
 // Adds the frame just shown to the recording in progress, if there is one.

@@ -67,22 +67,56 @@ bool attach(Surface& frame, SDL_Window* window) {
 
 void refresh(Surface& frame, SDL_Window* window) {
     if (frame.staging != nullptr) return;
+    const canvas::Canvas before = frame.canvas;
     SDL_Surface* surface = SDL_GetWindowSurface(window);
     if (surface == nullptr || !has_whole_byte_channels(*surface->format)) {
         frame.canvas = canvas::Canvas{};
-        return;
+    } else {
+        frame.canvas = canvas_over(*surface);
     }
-    frame.canvas = canvas_over(*surface);
+    const bool same_pixels = frame.canvas.pixels == before.pixels && frame.canvas.width == before.width &&
+                             frame.canvas.height == before.height;
+    if (!same_pixels) frame.show_whole_frame = true;
+}
+
+RowBand take_changed_rows(Surface& frame) {
+    const canvas::Canvas& drawn = frame.canvas;
+    if (drawn.pixels == nullptr || drawn.width <= 0 || drawn.height <= 0) return {};
+    const auto width = static_cast<std::size_t>(drawn.width);
+    const std::size_t row_bytes = width * sizeof(std::uint32_t);
+    if (frame.shown.size() != width * static_cast<std::size_t>(drawn.height)) {
+        frame.shown.assign(width * static_cast<std::size_t>(drawn.height), 0);
+        frame.show_whole_frame = true;
+    }
+    const auto drawn_row = [&](int y) { return drawn.pixels + static_cast<std::ptrdiff_t>(y) * drawn.stride; };
+    const auto shown_row = [&](int y) { return frame.shown.data() + static_cast<std::size_t>(y) * width; };
+    const auto unchanged = [&](int y) { return std::memcmp(drawn_row(y), shown_row(y), row_bytes) == 0; };
+    int first = 0;
+    int last = drawn.height - 1;
+    if (!frame.show_whole_frame) {
+        while (first <= last && unchanged(first)) ++first;
+        if (first > last) return {};
+        while (unchanged(last)) --last;
+    }
+    for (int y = first; y <= last; ++y) std::memcpy(shown_row(y), drawn_row(y), row_bytes);
+    frame.show_whole_frame = false;
+    return {first, last - first + 1};
 }
 
 void present(Surface& frame, SDL_Window* window) {
+    const RowBand band = take_changed_rows(frame);
+    if (band.count == 0) return;
+    const SDL_Rect rows{0, band.first, frame.canvas.width, band.count};
     bool shown = true;
     if (frame.staging != nullptr) {
         SDL_Surface* surface = SDL_GetWindowSurface(window);
-        shown = surface != nullptr && SDL_BlitSurface(frame.staging, nullptr, surface, nullptr) == 0;
+        SDL_Rect into = rows;
+        shown = surface != nullptr && SDL_BlitSurface(frame.staging, &rows, surface, &into) == 0;
     }
-    shown = shown && SDL_UpdateWindowSurface(window) == 0;
-    if (!shown && !frame.present_failure_reported) {
+    shown = shown && SDL_UpdateWindowSurfaceRects(window, &rows, 1) == 0;
+    if (shown) return;
+    frame.show_whole_frame = true;  // what the display shows is unknown now
+    if (!frame.present_failure_reported) {
         log_line::write(log_line::Level::warning, "a frame could not be shown: %s", SDL_GetError());
         frame.present_failure_reported = true;
     }
@@ -90,8 +124,7 @@ void present(Surface& frame, SDL_Window* window) {
 
 void detach(Surface& frame) {
     if (frame.staging != nullptr) SDL_FreeSurface(frame.staging);
-    frame.staging = nullptr;
-    frame.canvas = canvas::Canvas{};
+    frame = Surface{};
 }
 
 }  // namespace window_surface
@@ -101,14 +134,16 @@ void BeginDrawing(void) {
     if (window_open(state)) window_surface::refresh(state.surface, state.window.handle);
 }
 
-// The end of a frame: show it, poll input, act on the capture keys, wait out the rest of the
-// frame time, and add the frame to a recording in progress.
+// The end of a frame, in this order: show it, wait out the frame, and start the next pass: add
+// the frame to a recording in progress with its true length, then read the keys, the last
+// thing before the next pass acts on them, so that they are fresh, and act on the capture keys.
 void EndDrawing(void) {
     LayerState& state = layer();
     if (!window_open(state)) return;
     window_surface::present(state.surface, state.window.handle);
-    if (keyboard::read_events(state.keys)) state.window.close_requested = true;
-    window_captures::handle_capture_keys(state.captures, state.keys, state.surface.canvas);
-    frame_clock::end_frame(state.clock);
+    frame_clock::wait_out_frame(state.clock);
+    frame_clock::begin_pass(state.clock, frame_clock::now());
     window_captures::record_frame(state.captures, state.surface.canvas, state.clock.last_frame_seconds);
+    read_window_events(state);
+    window_captures::handle_capture_keys(state.captures, state.keys, state.surface.canvas);
 }

@@ -3,10 +3,18 @@
 // driver, no GPU emulation. Where the window's pixels are not 32-bit, the frame is drawn into a
 // 32-bit buffer of the layer's own and converted at the copy. BeginDrawing and EndDrawing live
 // here: EndDrawing is the whole end of a frame, in order.
+//
+// Most frames of the game are the same picture as the one before, so the layer keeps a copy of
+// the frame last shown and sends only the band of rows that changed, and nothing at all for a
+// frame that did not change. The display keeps no picture of its own for a window, so after
+// the window was covered, unmapped or minimised the whole frame is sent again.
 #pragma once
 
 #include <SDL_surface.h>
 #include <SDL_video.h>
+
+#include <cstdint>
+#include <vector>
 
 #include "canvas.hpp"
 
@@ -15,7 +23,15 @@ namespace window_surface {
 struct Surface {
     SDL_Surface* staging = nullptr;  // drawn into when the window's pixels are not 32-bit
     canvas::Canvas canvas;           // where this frame is drawn
+    std::vector<std::uint32_t> shown;  // the frame last shown, row after row, canvas.width wide
+    bool show_whole_frame = true;      // the display's picture is lost or was never sent
     bool present_failure_reported = false;
+};
+
+// Rows first to first + count - 1 of a frame; count 0 is no rows.
+struct RowBand {
+    int first = 0;
+    int count = 0;
 };
 
 // Points the canvas at the window's pixels. Says which drawing path it took.
@@ -24,10 +40,14 @@ bool attach(Surface& surface, SDL_Window* window);
 // Re-reads the window's pixel buffer, which the system may have replaced since the last frame.
 void refresh(Surface& surface, SDL_Window* window);
 
-// Shows the frame drawn on the canvas.
+// The rows of the canvas that differ from the frame last shown, which from now on is the
+// canvas. All rows when the whole frame is to be shown.
+RowBand take_changed_rows(Surface& surface);
+
+// Shows what changed of the frame drawn on the canvas.
 void present(Surface& surface, SDL_Window* window);
 
-// Lets go of the layer's own buffer, if it has one.
+// Lets go of the layer's own buffers.
 void detach(Surface& surface);
 
 }  // namespace window_surface
