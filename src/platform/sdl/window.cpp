@@ -8,6 +8,7 @@
 #include "layer_state.hpp"
 #include "log_line.hpp"
 #include "raylib.h"
+#include "unused_services.hpp"
 
 namespace {
 
@@ -21,6 +22,7 @@ void prepare_library() {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     // Draw into the window's own pixels: no hidden renderer, which would mean software GL here.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    unused_services::leave_out();
     log_line::capture_library_messages();
 }
 
