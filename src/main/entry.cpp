@@ -30,8 +30,9 @@ void run_frame_loop() {
     Game game = Game::new_game();
     Timers timers;
     // Nothing in the loop waits or reads the system's input itself: the EndDrawing that ends
-    // draw_game shows the frame, waits out the rest of the frame time and polls the keys. The
-    // next pass's WindowShouldClose, GetFrameTime and key tests read what that call left.
+    // draw_game shows the frame, waits for the frame's end on the layer's grid of 1/30 s and
+    // then polls the keys. The next pass's WindowShouldClose, GetFrameTime and key tests read
+    // what that call left, so they act on keys that are fresh.
     while (!WindowShouldClose()) {
         const float dt = GetFrameTime();
         update_frame(game, timers, dt);
