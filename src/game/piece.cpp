@@ -14,6 +14,6 @@ Shape shape_of(PieceKind kind) {
 
 Piece Piece::of_kind(PieceKind kind) { return Piece{shape_of(kind), SPAWN_X, 0}; }
 
-Piece Piece::random() { return of_kind(draw_piece_kind()); }
+Piece Piece::random() { return of_kind(random_piece_kind()); }
 
 Piece Piece::clone() const { return *this; }

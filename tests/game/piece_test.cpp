@@ -57,7 +57,7 @@ TEST(Piece, RandomKindsAreUniformAndIndependent) {
     int repeats = 0;
     int previous = -1;
     for (int i = 0; i < draws; ++i) {
-        const int kind = static_cast<int>(draw_piece_kind());
+        const int kind = static_cast<int>(random_piece_kind());
         ASSERT_GE(kind, 0);
         ASSERT_LT(kind, PIECE_KIND_COUNT);
         ++counts[static_cast<std::size_t>(kind)];
