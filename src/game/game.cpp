@@ -22,11 +22,13 @@ bool row_is_full(const BoardRow& row) {
 
 }  // namespace
 
+Game::Game(Piece current_piece, Piece next_piece)
+    : current(std::move(current_piece)), next(std::move(next_piece)) {}
+
 Game Game::new_game() {
-    Game game;
-    game.current = Piece::random();
-    game.next = Piece::random();
-    return game;
+    Piece current = Piece::random();  // drawn first
+    Piece next = Piece::random();
+    return Game(std::move(current), std::move(next));
 }
 
 bool Game::collides(const Shape& shape, std::int32_t x, std::int32_t y) const {
@@ -120,6 +122,10 @@ std::size_t Game::land_current() {
 }
 
 void Game::hard_drop() {
+    // The first test is at the row where the piece stands, so a piece that already collides
+    // there (one spawned onto filled cells) locks one row higher, and its cells above the top
+    // are dropped. A drop thus always locks and spawns, with no game-over test of its own:
+    // only gravity ends a game, and after game over the player's drops keep playing.
     while (!current_collides()) ++current.y;
     --current.y;
     land_current();
