@@ -1,6 +1,7 @@
 #include "game.hpp"
 
 #include <algorithm>
+#include <limits>
 #include <utility>
 
 namespace {
@@ -14,6 +15,10 @@ struct BoardPosition {
 
 BoardPosition position_of(std::int32_t x, std::int32_t y, std::size_t r, std::size_t c) {
     return {std::int64_t{x} + static_cast<std::int64_t>(c), std::int64_t{y} + static_cast<std::int64_t>(r)};
+}
+
+bool fits_in_32_bits(std::int64_t value) {
+    return value >= std::numeric_limits<std::int32_t>::min() && value <= std::numeric_limits<std::int32_t>::max();
 }
 
 bool row_is_full(const BoardRow& row) {
@@ -83,15 +88,14 @@ void Game::spawn_next() {
 bool Game::current_collides() const { return collides(current.shape, current.x, current.y); }
 
 bool Game::try_move(std::int32_t dx, std::int32_t dy) {
-    const std::int32_t old_x = current.x;
-    const std::int32_t old_y = current.y;
-    current.x += dx;
-    current.y += dy;
-    if (current_collides()) {
-        current.x = old_x;
-        current.y = old_y;
-        return true;
-    }
+    const std::int64_t x = std::int64_t{current.x} + dx;
+    const std::int64_t y = std::int64_t{current.y} + dy;
+    if (!fits_in_32_bits(x) || !fits_in_32_bits(y)) return true;
+    const auto new_x = static_cast<std::int32_t>(x);
+    const auto new_y = static_cast<std::int32_t>(y);
+    if (collides(current.shape, new_x, new_y)) return true;
+    current.x = new_x;
+    current.y = new_y;
     return false;
 }
 

@@ -34,9 +34,11 @@ struct Game {
     void spawn_next();          // current becomes a copy of next; next is drawn anew
 
     // The player's actions.
-    bool try_move(std::int32_t dx, std::int32_t dy);  // true if refused (nothing changed)
-    void rotate();                                    // a quarter turn clockwise, if it fits
-    void hard_drop();                                 // drop, lock, score and spawn at once
+    // True if refused (nothing changed): onto a wall, the floor or filled cells, or to a
+    // column or row that a 32-bit position cannot hold.
+    bool try_move(std::int32_t dx, std::int32_t dy);
+    void rotate();     // a quarter turn clockwise, if it fits
+    void hard_drop();  // drop, lock, score and spawn at once
     void toggle_pause();
 
     // Gravity: move the piece down one row, or lock it and spawn the next.
