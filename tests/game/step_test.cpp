@@ -65,13 +65,13 @@ TEST(Step, GameOverRepeatsAndPlayGoesOn) {
         SCOPED_TRACE(i);
         const Piece landing = game.current;
         ASSERT_EQ(game.step(), (GameEvents{GameOver{0}}));
-        EXPECT_TRUE(game.game_over);
+        ASSERT_TRUE(game.game_over);
         const auto value = static_cast<Cell>(static_cast<int>(landing_kind) + 1);
         for (const auto& [row, column] : spots_of(landing)) {  // locked where it stood
-            EXPECT_EQ(game.board[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)], value);
+            ASSERT_EQ(game.board[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)], value);
         }
-        EXPECT_EQ(game.current.shape, shape_of(spawned[i]));
-        EXPECT_EQ(game.current.y, 0);
+        ASSERT_EQ(game.current.shape, shape_of(spawned[i]));
+        ASSERT_EQ(game.current.y, 0);
         landing_kind = spawned[i];
     }
     ASSERT_EQ(game.current.shape, shape_of(PieceKind::I));
