@@ -158,7 +158,6 @@ bool ChildProcess::running() {
     if (done == 0 || (done < 0 && errno == EINTR)) return true;
     exit_status_ = done == pid_ && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     end_signal_ = done == pid_ && WIFSIGNALED(status) ? WTERMSIG(status) : 0;
-    read_pipe();  // everything it wrote is in the pipe now
     return false;
 }
 
