@@ -30,6 +30,10 @@ public:
     // The window's pixels as the screen shows them now.
     Picture capture(WindowId window) const;
 
+    // One pixel of the window, read alone: a look takes a fraction of a millisecond where a whole
+    // capture takes several. Nothing while the window cannot be read (not shown yet, or gone).
+    std::optional<Rgb> pixel_at(WindowId window, int x, int y) const;
+
     // The window's inner size in pixels.
     std::pair<int, int> size(WindowId window) const;
 
