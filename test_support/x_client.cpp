@@ -141,6 +141,28 @@ std::optional<Rgb> XClient::pixel_at(WindowId window, int x, int y) const {
     return pixel;
 }
 
+std::vector<std::uint32_t> XClient::icons(WindowId window) const {
+    Display* display = connection_->display;
+    constexpr long LONGEST = 1L << 22;  // in 32-bit units: icons up to 2048 by 2048 pixels
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long remaining = 0;
+    unsigned char* data = nullptr;
+    std::vector<std::uint32_t> values;
+    if (XGetWindowProperty(display, window, XInternAtom(display, "_NET_WM_ICON", False), 0, LONGEST, False,
+                           XA_CARDINAL, &type, &format, &count, &remaining, &data) != Success) {
+        return values;
+    }
+    // Xlib hands 32-bit items to the client as longs.
+    if (format == 32 && data != nullptr) {
+        const auto* items = reinterpret_cast<const unsigned long*>(data);
+        for (unsigned long i = 0; i < count; ++i) values.push_back(static_cast<std::uint32_t>(items[i]));
+    }
+    if (data != nullptr) XFree(data);
+    return values;
+}
+
 void XClient::focus(WindowId window) const {
     XSetInputFocus(connection_->display, window, RevertToParent, CurrentTime);
     XSync(connection_->display, False);
