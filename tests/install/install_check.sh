@@ -26,7 +26,7 @@ DESTDIR=$stage cmake --install "$build_dir" --prefix "$prefix" >"$work/install.l
 
 case $mode in
     files)
-        check_installed_files "$root" bin/plonko "$source_dir" "$version"
+        check_installed_files "$root" bin/plonko share/man/man6/plonko.6 "$source_dir" "$version"
         [ ! -e "$prefix" ] || fail "files were installed into the prefix itself, past DESTDIR"
         ;;
     first-run) check_first_run "$root/bin/plonko" "$(promised_window_class "$root")" ;;

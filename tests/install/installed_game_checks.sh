@@ -2,9 +2,10 @@
 # package_check.sh, and the check of a build against an installed graphics library).
 #
 # Gives them a scratch folder that is removed on exit, a failure count, and two checks:
-#   check_installed_files ROOT PROGRAM SOURCE_DIR VERSION [EXTRA_FILE...]
+#   check_installed_files ROOT PROGRAM MANUAL_PAGE SOURCE_DIR VERSION [EXTRA_FILE...]
 #       the files under ROOT (a prefix such as /usr) are exactly PROGRAM, the desktop entry, the
-#       software centre's file, the icons, the manual page and the extra files, and each is valid;
+#       software centre's file, the icons, the manual page (plain or compressed) and the extra
+#       files, and each is valid;
 #   check_first_run PROGRAM [WINDOW_CLASS]
 #       PROGRAM started under a private virtual X server shows a window titled "Plonko" (of that
 #       class, if given), closes on Escape with exit status 0 and leaves no file behind.
@@ -44,13 +45,13 @@ finish_checks() {
 }
 
 check_installed_files() {
-    local root=$1 program=$2 source_dir=$3 version=$4
-    shift 4
+    local root=$1 program=$2 manual_page=$3 source_dir=$4 version=$5
+    shift 5
     local expected=(
         "$program"
+        "$manual_page"
         "share/applications/$APP_ID.desktop"
         "share/metainfo/$APP_ID.metainfo.xml"
-        share/man/man6/plonko.6
         "$@"
     )
     local size
@@ -89,9 +90,9 @@ $(diff <(echo "$wanted") <(echo "$found") || true)"
         fi
     done
 
-    local page=$root/share/man/man6/plonko.6
+    local page=$root/$manual_page
     local warnings
-    warnings=$(groff -man -ww -z "$page" 2>&1) || fail "groff cannot format the manual page: $warnings"
+    warnings=$(zcat -f "$page" | groff -man -ww -z 2>&1) || fail "groff cannot format the manual page: $warnings"
     [ -z "$warnings" ] || fail "groff warns about the manual page: $warnings"
     local rendered
     rendered=$(LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 man --warnings -l "$page" 2>"$work/man.err") ||
