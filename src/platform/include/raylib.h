@@ -5,6 +5,7 @@
 // chosen at link time: the SDL2 window for the program, the recording double for tests.
 #ifndef PLONKO_PLATFORM_RAYLIB_H
 #define PLONKO_PLATFORM_RAYLIB_H
+#define RAYLIB_VERSION "3.7"  // the library release whose interface this header follows
 
 #ifndef __cplusplus
 #include <stdbool.h>
