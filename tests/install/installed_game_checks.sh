@@ -186,6 +186,7 @@ wait_for_game_exit() {
 
 check_first_run() {
     local program=$1 window_class=${2:-}
+    local failures_before=$failures
     start_virtual_display
     local playground=$work/playground
     mkdir "$playground"
@@ -213,7 +214,7 @@ check_first_run() {
     local left_behind
     left_behind=$(ls -A "$playground")
     [ -z "$left_behind" ] || fail "the program left files in its working directory: $left_behind"
-    if [ "$failures" -ne 0 ]; then
+    if [ "$failures" -ne "$failures_before" ]; then
         echo "--- standard output ---" >&2
         cat "$work/stdout" >&2
         echo "--- standard error ---" >&2

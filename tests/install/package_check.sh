@@ -38,10 +38,13 @@ for file in "$package" "$symbols"; do
 done
 
 # Informational tags are shown for the log; errors and warnings fail.
-if ! verdict=$(lintian --fail-on error,warning --display-info "$package" "$symbols" 2>"$work/lintian.err"); then
-    fail "lintian: $verdict$(cat "$work/lintian.err")"
+if verdict=$(lintian --fail-on error,warning --display-info "$package" "$symbols" 2>"$work/lintian.err"); then
+    echo "lintian: ${verdict:-no tags}"
+else
+    fail "lintian:
+$verdict
+$(cat "$work/lintian.err")"
 fi
-echo "lintian: ${verdict:-no tags}"
 
 unpacked=$work/unpacked
 dpkg-deb -x "$package" "$unpacked"
