@@ -7,7 +7,7 @@ PLONKO_BUILD_PACKAGES=(build-essential cmake ninja-build pkg-config libsdl2-dev 
 
 # Packages the tests need on top of those.
 PLONKO_TEST_PACKAGES=(googletest libgtest-dev libx11-dev libxtst-dev xvfb xdotool desktop-file-utils man-db groff-base
-    debhelper devscripts lintian appstream)  # the Debian package and the software centre file
+    libgl-dev debhelper devscripts lintian appstream)  # real-library build, package, software centre
 
 # Installs those of the named packages that are not installed yet, as root or through sudo.
 ensure_packages() {
