@@ -2,13 +2,36 @@
 
 #include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 
 namespace test_support {
 
-std::optional<double> processor_seconds(pid_t process) {
+namespace {
+
+// The scheduler's own count of the time each thread ran, in nanoseconds; nothing when the
+// system keeps none.
+std::optional<double> scheduled_seconds(pid_t process) {
+    std::error_code error;
+    std::filesystem::directory_iterator threads("/proc/" + std::to_string(process) + "/task", error);
+    if (error) return std::nullopt;
+    double seconds = 0.0;
+    bool any = false;
+    for (const auto& thread : threads) {
+        std::ifstream schedstat(thread.path() / "schedstat");
+        unsigned long long nanoseconds = 0;
+        if (!(schedstat >> nanoseconds)) continue;
+        seconds += static_cast<double>(nanoseconds) / 1e9;
+        any = true;
+    }
+    if (!any) return std::nullopt;
+    return seconds;
+}
+
+// From the process's statistics, in whole clock ticks (a hundredth of a second, as a rule).
+std::optional<double> ticked_seconds(pid_t process) {
     std::ifstream stat("/proc/" + std::to_string(process) + "/stat");
     std::string text;
     std::getline(stat, text);
@@ -23,6 +46,13 @@ std::optional<double> processor_seconds(pid_t process) {
     unsigned long long system = 0;
     if (!(fields >> user >> system)) return std::nullopt;
     return static_cast<double>(user + system) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+}  // namespace
+
+std::optional<double> processor_seconds(pid_t process) {
+    if (const std::optional<double> exact = scheduled_seconds(process)) return exact;
+    return ticked_seconds(process);
 }
 
 std::optional<long> peak_resident_kib(pid_t process) {

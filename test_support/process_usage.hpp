@@ -8,7 +8,8 @@
 
 namespace test_support {
 
-// User plus system processor time, in seconds; nothing when it cannot be read.
+// User plus system processor time of all its threads, in seconds, to the nanosecond where the
+// scheduler counts it (else in clock ticks); nothing when it cannot be read.
 std::optional<double> processor_seconds(pid_t process);
 
 // The most resident memory it has held, in KiB; nothing when it cannot be read.

@@ -127,19 +127,22 @@ std::pair<int, int> XClient::size(WindowId window) const {
 }
 
 Picture XClient::capture(WindowId window) const {
-    Display* display = connection_->display;
     const auto [width, height] = size(window);
-    XImage* image = XGetImage(display, window, 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height),
-                              XAllPlanes(), ZPixmap);
-    if (image == nullptr) throw std::runtime_error("the window's pixels cannot be read");
+    std::optional<Picture> picture = capture_area(window, 0, 0, width, height);
+    if (!picture) throw std::runtime_error("the window's pixels cannot be read");
+    return std::move(*picture);
+}
+
+std::optional<Picture> XClient::capture_area(WindowId window, int x, int y, int width, int height) const {
+    XImage* image = XGetImage(connection_->display, window, x, y, static_cast<unsigned>(width),
+                              static_cast<unsigned>(height), XAllPlanes(), ZPixmap);
+    if (image == nullptr) return std::nullopt;
     Picture picture;
     picture.width = width;
     picture.height = height;
     picture.pixels.reserve(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            picture.pixels.push_back(rgb_at(image, x, y));
-        }
+    for (int row = 0; row < height; ++row) {
+        for (int column = 0; column < width; ++column) picture.pixels.push_back(rgb_at(image, column, row));
     }
     XDestroyImage(image);
     return picture;

@@ -32,6 +32,10 @@ public:
     // The window's pixels as the screen shows them now.
     Picture capture(WindowId window) const;
 
+    // A part of the window, width by height from (x, y): small enough to look at again and again
+    // while a benchmark waits for it to change. Nothing while the window cannot be read.
+    std::optional<Picture> capture_area(WindowId window, int x, int y, int width, int height) const;
+
     // One pixel of the window, read alone: a look takes a fraction of a millisecond where a whole
     // capture takes several. Nothing while the window cannot be read (not shown yet, or gone).
     std::optional<Rgb> pixel_at(WindowId window, int x, int y) const;

@@ -99,6 +99,13 @@ void draw_line(Canvas& canvas, int start_x, int start_y, int end_x, int end_y, C
         if (columns.begin < columns.end) fill_span(canvas, start_y, columns.begin, columns.end, color);
         return;
     }
+    if (dx == 0) {  // the grid's columns: one pixel of each clipped row
+        if (start_x < 0 || start_x >= canvas.width) return;
+        const Span rows = dy > 0 ? clip(start_y, end_y, canvas.height)
+                                 : clip(std::int64_t{end_y} + 1, std::int64_t{start_y} + 1, canvas.height);
+        for (int row = rows.begin; row < rows.end; ++row) fill_span(canvas, row, start_x, start_x + 1, color);
+        return;
+    }
     // Walk the longer axis one pixel at a time, steps 0 to length-1, so the end point itself is
     // left out; the other axis follows the exact line rounded to the nearest pixel. Only the
     // steps that land inside the canvas along the long axis are walked.
@@ -140,19 +147,29 @@ void draw_text(Canvas& canvas, std::string_view text, int x, int y, int font_siz
 
 }  // namespace canvas
 
-// The header's drawing calls, onto the frame's canvas. Without a window the canvas is empty and
-// they do nothing.
-void ClearBackground(Color color) { canvas::clear(layer().surface.canvas, color); }
+// The header's drawing calls, kept in the frame's list of calls until EndDrawing draws them.
+// Without a window there is no canvas and they do nothing.
+namespace {
+
+void take(const drawing_list::Call& call, std::string_view text = {}) {
+    window_surface::Surface& surface = layer().surface;
+    if (surface.canvas.pixels == nullptr) return;
+    drawing_list::add(surface.drawing, call, text, surface.canvas);
+}
+
+}  // namespace
+
+void ClearBackground(Color color) { take({.kind = drawing_list::Kind::clear, .color = color}); }
 
 void DrawLine(int startPosX, int startPosY, int endPosX, int endPosY, Color color) {
-    canvas::draw_line(layer().surface.canvas, startPosX, startPosY, endPosX, endPosY, color);
+    take({.kind = drawing_list::Kind::line, .color = color, .a = startPosX, .b = startPosY, .c = endPosX, .d = endPosY});
 }
 
 void DrawRectangle(int posX, int posY, int width, int height, Color color) {
-    canvas::fill_rectangle(layer().surface.canvas, posX, posY, width, height, color);
+    take({.kind = drawing_list::Kind::rectangle, .color = color, .a = posX, .b = posY, .c = width, .d = height});
 }
 
 void DrawText(const char* text, int posX, int posY, int fontSize, Color color) {
     if (text == nullptr) return;
-    canvas::draw_text(layer().surface.canvas, std::string_view{text}, posX, posY, fontSize, color);
+    take({.kind = drawing_list::Kind::text, .color = color, .a = posX, .b = posY, .c = fontSize}, text);
 }

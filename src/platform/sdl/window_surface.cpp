@@ -104,6 +104,13 @@ RowBand take_changed_rows(Surface& frame) {
 }
 
 void present(Surface& frame, SDL_Window* window) {
+    const bool same_calls = !frame.show_whole_frame && drawing_list::same_picture(frame.drawing, frame.shown_drawing);
+    if (!same_calls) {
+        drawing_list::draw(frame.drawing, frame.canvas);
+        frame.shown_drawing = frame.drawing;
+    }
+    drawing_list::reset(frame.drawing);
+    if (same_calls) return;
     const RowBand band = take_changed_rows(frame);
     if (band.count == 0) return;
     const SDL_Rect rows{0, band.first, frame.canvas.width, band.count};

@@ -4,10 +4,12 @@
 // 32-bit buffer of the layer's own and converted at the copy. BeginDrawing and EndDrawing live
 // here: EndDrawing is the whole end of a frame, in order.
 //
-// Most frames of the game are the same picture as the one before, so the layer keeps a copy of
-// the frame last shown and sends only the band of rows that changed, and nothing at all for a
-// frame that did not change. The display keeps no picture of its own for a window, so after
-// the window was covered, unmapped or minimised the whole frame is sent again.
+// Most frames of the game are the same picture as the one before. The drawing calls of a frame
+// are kept until EndDrawing (drawing_list.hpp): a frame whose calls are those of the frame last
+// shown is neither drawn nor sent. Any other frame is drawn, its rows are compared with a copy
+// of the frame last shown, and only the band of rows that changed is sent, or nothing. The
+// display keeps no picture of its own for a window, so after the window was covered, unmapped
+// or minimised the whole frame is sent again.
 #pragma once
 
 #include <SDL_surface.h>
@@ -17,12 +19,15 @@
 #include <vector>
 
 #include "canvas.hpp"
+#include "drawing_list.hpp"
 
 namespace window_surface {
 
 struct Surface {
     SDL_Surface* staging = nullptr;  // drawn into when the window's pixels are not 32-bit
     canvas::Canvas canvas;           // where this frame is drawn
+    drawing_list::List drawing;        // the calls of the frame being drawn
+    drawing_list::List shown_drawing;  // those of the frame last shown
     std::vector<std::uint32_t> shown;  // the frame last shown, row after row, canvas.width wide
     bool show_whole_frame = true;      // the display's picture is lost or was never sent
     bool present_failure_reported = false;
@@ -44,7 +49,8 @@ void refresh(Surface& surface, SDL_Window* window);
 // canvas. All rows when the whole frame is to be shown.
 RowBand take_changed_rows(Surface& surface);
 
-// Shows what changed of the frame drawn on the canvas.
+// Draws the frame's calls, unless they are those of the frame last shown, and shows what
+// changed since then.
 void present(Surface& surface, SDL_Window* window);
 
 // Lets go of the layer's own buffers.
