@@ -10,6 +10,7 @@
 #include "kind_supply.hpp"
 #include "raylib.h"
 #include "renderer.hpp"
+#include "stop_signals.hpp"
 
 namespace {
 
@@ -31,8 +32,10 @@ void run_frame_loop() {
     Timers timers;
     // Nothing in the loop waits or reads the system's input itself: the EndDrawing that ends
     // draw_game shows the frame, waits out the rest of the frame time and polls the keys. The
-    // next pass's WindowShouldClose, GetFrameTime and key tests read what that call left.
-    while (!WindowShouldClose()) {
+    // next pass's WindowShouldClose, GetFrameTime and key tests read what that call left. The
+    // window asks to close for Escape and its close button, the process is asked to stop by a
+    // signal; either ends the loop after the frame in progress.
+    while (!WindowShouldClose() && !stop_requested()) {
         const float dt = GetFrameTime();
         update_frame(game, timers, dt);
         draw_game(game);

@@ -221,7 +221,7 @@ TEST(LayerWindow, EachKeyOfTheGameArrivesUnderItsCodeAsATapForOneFrame) {
     EXPECT_FALSE(WindowShouldClose());
 }
 
-TEST(LayerWindow, EscapeTheCloseButtonSigintAndSigtermEachAskTheWindowToClose) {
+TEST(LayerWindow, EscapeAndTheCloseButtonEachAskTheWindowToClose) {
     struct Case {
         const char* what;
         std::function<void(WindowId)> act;
@@ -229,8 +229,6 @@ TEST(LayerWindow, EscapeTheCloseButtonSigintAndSigtermEachAskTheWindowToClose) {
     const Case cases[] = {
         {"Escape", [](WindowId) { x_client().tap("Escape"); }},
         {"close button", [](WindowId id) { x_client().request_close(id); }},
-        {"SIGINT", [](WindowId) { std::raise(SIGINT); }},
-        {"SIGTERM", [](WindowId) { std::raise(SIGTERM); }},
     };
     for (const Case& c : cases) {
         OpenWindow window;
@@ -240,7 +238,6 @@ TEST(LayerWindow, EscapeTheCloseButtonSigintAndSigtermEachAskTheWindowToClose) {
         c.act(*window.id);
         EXPECT_TRUE(frames_until(WindowShouldClose)) << c.what;
     }
-    EXPECT_EQ(std::signal(SIGTERM, SIG_DFL), SIG_DFL) << "the default handler is back after CloseWindow";
 }
 
 TEST(LayerWindow, F12SavesTheWindowAsAPngUnderTheNextFreeName) {
@@ -332,6 +329,11 @@ TEST(LayerWindow, OpensLogsAndClosesCleanlyAndCloseWindowIsHarmlessTwice) {
     SetConfigFlags(FLAG_VSYNC_HINT);
     InitWindow(WIDTH, HEIGHT, "Plonko");
     ASSERT_TRUE(IsWindowReady());
+    for (const int signal_number : {SIGINT, SIGTERM, SIGHUP}) {
+        struct sigaction now {};
+        sigaction(signal_number, nullptr, &now);
+        EXPECT_EQ(now.sa_handler, SIG_DFL) << strsignal(signal_number) << ": stop signals are the program's own";
+    }
     SetTargetFPS(30);
     frame(draw_known_frame);
     CloseWindow();

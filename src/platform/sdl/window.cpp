@@ -17,7 +17,7 @@ constexpr SDL_EventType IGNORED_EVENTS[] = {
 };
 
 void prepare_library() {
-    // The layer's own handlers turn SIGINT and SIGTERM into a close request.
+    // Stop signals are the program's business: the library installs no handlers of its own.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     // Draw into the window's own pixels: no hidden renderer, which would mean software GL here.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
@@ -88,7 +88,6 @@ void InitWindow(int width, int height, const char* title) {
 
     canvas::clear(state.surface.canvas, BLACK);
     window_surface::present(state.surface, state.window.handle);
-    stop_signals::install(state.window.previous_signal_handlers);
     frame_clock::start(state.clock);
     state.window.close_requested = keyboard::read_events(state.keys);
     log_line::write(log_line::Level::info, "window \"%s\" open, %d x %d pixels", title != nullptr ? title : "",
@@ -101,7 +100,7 @@ bool IsWindowReady(void) { return window_open(layer()); }
 bool WindowShouldClose(void) {
     const LayerState& state = layer();
     // Without a window there is nothing to run a frame loop for.
-    return !window_open(state) || state.window.close_requested || stop_signals::received();
+    return !window_open(state) || state.window.close_requested;
 }
 
 void CloseWindow(void) {
@@ -111,7 +110,6 @@ void CloseWindow(void) {
     window_surface::detach(state.surface);
     SDL_DestroyWindow(state.window.handle);
     SDL_Quit();
-    stop_signals::restore(state.window.previous_signal_handlers);
     state = LayerState{};
     log_line::write(log_line::Level::info, "window closed");
 }
