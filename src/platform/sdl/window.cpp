@@ -38,12 +38,18 @@ bool choose_display() {
     return true;
 }
 
+// Closes the library's connection to the display, then lets go of the handlers for losing it.
+void quit_library(LayerState& state) {
+    SDL_Quit();
+    display_loss::remove(state.display_watch);
+}
+
 void give_up(LayerState& state, const char* what) {
     log_line::write(log_line::Level::warning, "no window: %s: %s", what, SDL_GetError());
     window_surface::detach(state.surface);
     if (state.window.handle != nullptr) SDL_DestroyWindow(state.window.handle);
     state.window.handle = nullptr;
-    SDL_Quit();
+    quit_library(state);
 }
 
 void report_pacing(const LayerState& state) {
@@ -72,9 +78,10 @@ void InitWindow(int width, int height, const char* title) {
         log_line::write(log_line::Level::warning, "no window: no display to show it on (DISPLAY is not set)");
         return;
     }
+    display_loss::install(state.display_watch);
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         log_line::write(log_line::Level::warning, "no window: no display to show it on: %s", SDL_GetError());
-        SDL_Quit();
+        quit_library(state);
         return;
     }
     state.window.handle = SDL_CreateWindow(title != nullptr ? title : "", SDL_WINDOWPOS_CENTERED,
@@ -109,7 +116,7 @@ void CloseWindow(void) {
     window_captures::stop_recording(state.captures);
     window_surface::detach(state.surface);
     SDL_DestroyWindow(state.window.handle);
-    SDL_Quit();
+    quit_library(state);
     state = LayerState{};
     log_line::write(log_line::Level::info, "window closed");
 }
