@@ -16,18 +16,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "raylib.h"
-#include "virtual_display.hpp"
-
-#ifdef PLONKO_BENCH_WITH_RENDERER
 #include "game.hpp"
+#include "process_usage.hpp"
+#include "raylib.h"
 #include "renderer.hpp"
-#endif
+#include "virtual_display.hpp"
 
 namespace {
 
@@ -43,7 +39,6 @@ struct Run {
     int frames = 0;
 };
 
-#ifdef PLONKO_BENCH_WITH_RENDERER
 // A game part-way through: a fresh game with its lower rows partly filled.
 Game game_in_progress() {
     Game game = Game::new_game();
@@ -53,22 +48,6 @@ Game game_in_progress() {
     game.score = 1200;
     return game;
 }
-#else
-// The same frame as the game's, drawn by hand: black, the grid, about 40 cells, three texts.
-void draw_game_like_frame() {
-    BeginDrawing();
-    ClearBackground(BLACK);
-    for (int row = 0; row < 20; ++row) DrawLine(0, row * 20, 200, row * 20, DARKGRAY);
-    for (int column = 0; column < 10; ++column) DrawLine(column * 20, 0, column * 20, 400, DARKGRAY);
-    for (int cell = 0; cell < 32; ++cell) DrawRectangle((cell % 10) * 20, 320 + (cell / 10) * 20, 20, 20, RED);
-    for (int cell = 0; cell < 4; ++cell) DrawRectangle(80 + cell * 20, 0, 20, 20, GREEN);
-    for (int cell = 0; cell < 4; ++cell) DrawRectangle(240 + cell * 20, 40, 20, 20, DARKGREEN);
-    DrawText("Next piece:", 240, 0, 20, WHITE);
-    DrawText("Score: 1200", 240, 100, 20, WHITE);
-    DrawText("Paused", 240, 200, 20, WHITE);
-    EndDrawing();
-}
-#endif
 
 // The window's frame loop for the given time; returns the number of frames.
 int run_window(double seconds) {
@@ -76,17 +55,11 @@ int run_window(double seconds) {
     InitWindow(WINDOW_WIDTH, WINDOW_HEIGHT, "Plonko");
     if (!IsWindowReady()) return -1;
     SetTargetFPS(TARGET_FPS);
-#ifdef PLONKO_BENCH_WITH_RENDERER
     const Game game = game_in_progress();
-#endif
     int frames = 0;
     const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
     while (!WindowShouldClose() && std::chrono::steady_clock::now() < end) {
-#ifdef PLONKO_BENCH_WITH_RENDERER
         draw_game(game);
-#else
-        draw_game_like_frame();
-#endif
         ++frames;
     }
     CloseWindow();
@@ -95,26 +68,13 @@ int run_window(double seconds) {
 
 double seconds_of(const timeval& time) { return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_usec) / 1e6; }
 
-// User plus system CPU time of a process so far, in seconds, from /proc.
-double cpu_seconds_of(pid_t process) {
-    std::ifstream stat("/proc/" + std::to_string(process) + "/stat");
-    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-    const std::size_t after_name = text.rfind(')');
-    if (after_name == std::string::npos) return 0;
-    std::istringstream fields(text.substr(after_name + 2));
-    std::string field;
-    double ticks = 0;
-    for (int index = 3; fields >> field; ++index) {
-        if (index == 14 || index == 15) ticks += std::stod(field);  // utime, stime
-        if (index == 15) break;
-    }
-    return ticks / static_cast<double>(sysconf(_SC_CLK_TCK));
-}
+// The X server's processor time so far; 0 when it cannot be read.
+double server_seconds(pid_t server) { return test_support::processor_seconds(server).value_or(0); }
 
 bool measure(double seconds, pid_t server, Run& run) {
     int report[2];
     if (pipe(report) != 0) return false;
-    const double server_before = cpu_seconds_of(server);
+    const double server_before = server_seconds(server);
     const auto start = std::chrono::steady_clock::now();
     const pid_t child = fork();
     if (child < 0) return false;
@@ -139,7 +99,7 @@ bool measure(double seconds, pid_t server, Run& run) {
     run.frames = frames;
     run.core_share = (seconds_of(usage.ru_utime) + seconds_of(usage.ru_stime)) / wall;
     run.peak_megabytes = static_cast<double>(usage.ru_maxrss) / 1024.0;
-    run.server_share = (cpu_seconds_of(server) - server_before) / wall;
+    run.server_share = (server_seconds(server) - server_before) / wall;
     return true;
 }
 
@@ -165,13 +125,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     display->make_default();
-#ifdef PLONKO_BENCH_WITH_RENDERER
-    const char* frame = "the game's own frame (draw_game)";
-#else
-    const char* frame = "a frame like the game's";
-#endif
-    std::printf("layer cost: %d runs of %.0f s at %d frames a second, %d x %d window, %s\n", runs, seconds, TARGET_FPS,
-                WINDOW_WIDTH, WINDOW_HEIGHT, frame);
+    std::printf("layer cost: %d runs of %.0f s at %d frames a second, %d x %d window, the game's own frame (draw_game)\n",
+                runs, seconds, TARGET_FPS, WINDOW_WIDTH, WINDOW_HEIGHT);
     std::vector<double> shares, megabytes, server_shares, rates;
     for (int index = 0; index < runs; ++index) {
         Run run;

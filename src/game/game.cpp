@@ -1,6 +1,7 @@
 #include "game.hpp"
 
 #include <algorithm>
+#include <limits>
 #include <utility>
 
 namespace {
@@ -16,17 +17,23 @@ BoardPosition position_of(std::int32_t x, std::int32_t y, std::size_t r, std::si
     return {std::int64_t{x} + static_cast<std::int64_t>(c), std::int64_t{y} + static_cast<std::int64_t>(r)};
 }
 
+bool fits_in_32_bits(std::int64_t value) {
+    return value >= std::numeric_limits<std::int32_t>::min() && value <= std::numeric_limits<std::int32_t>::max();
+}
+
 bool row_is_full(const BoardRow& row) {
     return std::all_of(row.begin(), row.end(), [](Cell cell) { return cell != 0; });
 }
 
 }  // namespace
 
+Game::Game(Piece current_piece, Piece next_piece)
+    : current(std::move(current_piece)), next(std::move(next_piece)) {}
+
 Game Game::new_game() {
-    Game game;
-    game.current = Piece::random();
-    game.next = Piece::random();
-    return game;
+    Piece current = Piece::random();  // drawn first
+    Piece next = Piece::random();
+    return Game(std::move(current), std::move(next));
 }
 
 bool Game::collides(const Shape& shape, std::int32_t x, std::int32_t y) const {
@@ -81,15 +88,14 @@ void Game::spawn_next() {
 bool Game::current_collides() const { return collides(current.shape, current.x, current.y); }
 
 bool Game::try_move(std::int32_t dx, std::int32_t dy) {
-    const std::int32_t old_x = current.x;
-    const std::int32_t old_y = current.y;
-    current.x += dx;
-    current.y += dy;
-    if (current_collides()) {
-        current.x = old_x;
-        current.y = old_y;
-        return true;
-    }
+    const std::int64_t x = std::int64_t{current.x} + dx;
+    const std::int64_t y = std::int64_t{current.y} + dy;
+    if (!fits_in_32_bits(x) || !fits_in_32_bits(y)) return true;
+    const auto new_x = static_cast<std::int32_t>(x);
+    const auto new_y = static_cast<std::int32_t>(y);
+    if (collides(current.shape, new_x, new_y)) return true;
+    current.x = new_x;
+    current.y = new_y;
     return false;
 }
 
@@ -120,6 +126,10 @@ std::size_t Game::land_current() {
 }
 
 void Game::hard_drop() {
+    // The first test is at the row where the piece stands, so a piece that already collides
+    // there (one spawned onto filled cells) locks one row higher, and its cells above the top
+    // are dropped. A drop thus always locks and spawns, with no game-over test of its own:
+    // only gravity ends a game, and after game over the player's drops keep playing.
     while (!current_collides()) ++current.y;
     --current.y;
     land_current();

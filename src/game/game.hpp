@@ -10,6 +10,7 @@
 
 inline constexpr std::int32_t POINTS_PER_LINE = 100;
 
+// Made only from its two pieces, so there is never a game without a falling piece and a preview.
 struct Game {
     Board board = empty_board();
     Piece current;             // the falling piece under the player's control
@@ -18,8 +19,12 @@ struct Game {
     bool paused = false;       // stops gravity, nothing else
     bool game_over = false;    // set when a spawned piece collides; only a new game clears it
 
+    // These two pieces on an empty board, score 0, neither paused nor over.
+    Game(Piece current_piece, Piece next_piece);
+
     // A fresh game: empty board, then the current and the next piece drawn in that order.
     // Throws EntropyUnavailable if pieces cannot be drawn.
+    // The game's "new" operation, named new_game because new is a keyword in C++.
     static Game new_game();
 
     // Building blocks of the rules.
@@ -29,9 +34,11 @@ struct Game {
     void spawn_next();          // current becomes a copy of next; next is drawn anew
 
     // The player's actions.
-    bool try_move(std::int32_t dx, std::int32_t dy);  // true if refused (nothing changed)
-    void rotate();                                    // a quarter turn clockwise, if it fits
-    void hard_drop();                                 // drop, lock, score and spawn at once
+    // True if refused (nothing changed): onto a wall, the floor or filled cells, or to a
+    // column or row that a 32-bit position cannot hold.
+    bool try_move(std::int32_t dx, std::int32_t dy);
+    void rotate();     // a quarter turn clockwise, if it fits
+    void hard_drop();  // drop, lock, score and spawn at once
     void toggle_pause();
 
     // Gravity: move the piece down one row, or lock it and spawn the next.

@@ -4,12 +4,12 @@
 
 #include <array>
 #include <cerrno>
-#include <limits>
 #include <optional>
 #include <random>
 #include <utility>
 
 #include "testing/kind_supply_testing.hpp"
+#include "uniform_below.hpp"
 
 namespace {
 
@@ -28,12 +28,15 @@ int system_entropy(void* buffer, std::size_t size) {
 }
 
 struct KindSupply {
-    kind_supply_testing::EntropySource entropy = system_entropy;
+    EntropySource entropy = system_entropy;
     std::optional<std::mt19937_64> generator;  // seeded on first use
     std::vector<PieceKind> script;             // when not empty, played instead of the generator
     std::size_t script_position = 0;
 };
 
+// Each thread that plays draws from a supply of its own, so drawing a piece takes no lock and
+// no thread can disturb another's sequence of kinds. The game plays on one thread only, which
+// makes this its one supply; it also keeps a test's script or seed to the thread that set it.
 thread_local KindSupply supply;
 
 std::mt19937_64& seeded_generator() {
@@ -48,20 +51,9 @@ std::mt19937_64& seeded_generator() {
     return *supply.generator;
 }
 
-// A value in [0, bound) with every value exactly equally likely: draws that fall into the
-// incomplete last block of the generator's range are thrown away and drawn again.
-std::uint64_t uniform_below(std::mt19937_64& generator, std::uint64_t bound) {
-    constexpr std::uint64_t range_max = std::numeric_limits<std::uint64_t>::max();
-    const std::uint64_t incomplete = (range_max % bound + 1) % bound;
-    const std::uint64_t limit = range_max - incomplete;  // draws above limit are rejected
-    std::uint64_t value = generator();
-    while (value > limit) value = generator();
-    return value % bound;
-}
-
 }  // namespace
 
-PieceKind draw_piece_kind() {
+PieceKind random_piece_kind() {
     if (!supply.script.empty()) {
         const PieceKind kind = supply.script[supply.script_position];
         supply.script_position = (supply.script_position + 1) % supply.script.size();

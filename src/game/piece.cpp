@@ -12,8 +12,10 @@ Shape shape_of(PieceKind kind) {
     return shape;
 }
 
-Piece Piece::of_kind(PieceKind kind) { return Piece{shape_of(kind), SPAWN_X, 0}; }
+Piece::Piece(PieceKind kind) : shape(shape_of(kind)), x(SPAWN_X), y(0) {}
 
-Piece Piece::random() { return of_kind(draw_piece_kind()); }
+Piece Piece::of_kind(PieceKind kind) { return Piece(kind); }
+
+Piece Piece::random() { return of_kind(random_piece_kind()); }
 
 Piece Piece::clone() const { return *this; }

@@ -17,10 +17,11 @@ inline constexpr int PIECE_KIND_COUNT = 7;
 // Column of the matrix's left edge for every new piece; its top edge is row 0.
 inline constexpr std::int32_t SPAWN_X = 4;
 
+// Made only from a kind (or copied from another piece), so its matrix is always one of the seven.
 struct Piece {
     Shape shape;
-    std::int32_t x = SPAWN_X;  // board column of matrix column 0
-    std::int32_t y = 0;        // board row of matrix row 0
+    std::int32_t x;  // board column of matrix column 0
+    std::int32_t y;  // board row of matrix row 0
 
     // A new piece of a uniformly drawn kind at the spawn position. Throws EntropyUnavailable
     // (kind_supply.hpp) if the thread's generator cannot be seeded.
@@ -31,6 +32,9 @@ struct Piece {
 
     // A deep copy: same cells in a new matrix, same position.
     Piece clone() const;
+
+private:
+    explicit Piece(PieceKind kind);
 };
 
 // The matrix of each kind as a new piece has it.

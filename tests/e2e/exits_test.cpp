@@ -35,12 +35,12 @@ INSTANTIATE_TEST_SUITE_P(Ways, Exits, ::testing::Values(Closing::EscapeKey, Clos
 
 TEST(NoDisplay, FailsWithItsMessageAndStatus101) {
     const test_support::ScratchFolder work{"plonko-e2e"};
-    GameProcess game(PLONKO_PATH, work.path(), "", StandardOutput::File);
-    const std::optional<int> status = game.wait_for_exit(test_support::GENEROUS_WAIT);
+    const std::unique_ptr<ChildProcess> game = start_game(work.path(), "", ChildStdout::File);
+    const std::optional<int> status = game->wait_for_exit(test_support::GENEROUS_WAIT);
     ASSERT_TRUE(status) << "still running without a display";
     EXPECT_EQ(*status, 101);
-    EXPECT_NE(game.standard_error().find("Attempting to create window failed!"), std::string::npos)
-        << game.standard_error();
+    EXPECT_NE(game->standard_error().find("Attempting to create window failed!"), std::string::npos)
+        << game->standard_error();
 }
 
 }  // namespace

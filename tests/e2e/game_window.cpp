@@ -4,12 +4,21 @@
 
 namespace e2e {
 
-void GameWindow::launch(StandardOutput output) {
+std::unique_ptr<ChildProcess> start_game(const std::filesystem::path& working_folder, const std::string& display,
+                                         ChildStdout output) {
+    test_support::ChildSetup setup;
+    setup.working_folder = working_folder;
+    setup.display = display;
+    setup.output = output;
+    return std::make_unique<ChildProcess>(PLONKO_PATH, setup);
+}
+
+void GameWindow::launch(ChildStdout output) {
     std::string error;
     display_ = test_support::VirtualDisplay::start(error);
     ASSERT_TRUE(display_) << error;
     started_ = std::chrono::steady_clock::now();
-    process_ = std::make_unique<GameProcess>(PLONKO_PATH, work_.path(), display_->name(), output);
+    process_ = start_game(work_.path(), display_->name(), output);
     client_ = test_support::XClient::connect(display_->name());
     ASSERT_TRUE(client_) << "cannot connect to " << display_->name() << ", or it has no XTEST";
     std::optional<test_support::WindowId> found;

@@ -11,8 +11,9 @@
 #include <optional>
 #include <string>
 
-#include "game_process.hpp"
+#include "child_process.hpp"
 #include "piece_shapes.hpp"
+#include "scratch_folder.hpp"
 #include "screen.hpp"
 #include "virtual_display.hpp"
 #include "wait_for.hpp"
@@ -23,11 +24,19 @@ namespace e2e {
 inline const std::string PLONKO_PATH = PLONKO_PROGRAM;
 inline const std::string WINDOW_TITLE = "Plonko";
 
+using test_support::ChildProcess;
+using test_support::ChildStdout;
+
+// The game as a user starts it: the built program in a working folder of its own, on the
+// display given ("" for none), with its standard output in a file or in a pipe nobody reads.
+std::unique_ptr<ChildProcess> start_game(const std::filesystem::path& working_folder, const std::string& display,
+                                         ChildStdout output);
+
 class GameWindow : public ::testing::Test {
 protected:
     // Starts the server and the game and waits for the game's window. Use with
     // ASSERT_NO_FATAL_FAILURE.
-    void launch(StandardOutput output = StandardOutput::File);
+    void launch(ChildStdout output = ChildStdout::File);
 
     // What the window shows now; nothing once it cannot be read (the program has ended).
     std::optional<Picture> capture() const;
@@ -50,7 +59,7 @@ protected:
     // Seconds since the program was started.
     double seconds_since_start() const;
 
-    GameProcess& process() { return *process_; }
+    ChildProcess& process() { return *process_; }
     const std::filesystem::path& working_folder() const { return work_.path(); }
     test_support::WindowId window() const { return window_; }
     const test_support::XClient& client() const { return *client_; }
@@ -59,7 +68,7 @@ private:
     std::optional<test_support::VirtualDisplay> display_;
     test_support::ScratchFolder work_{"plonko-e2e"};
     std::chrono::steady_clock::time_point started_;
-    std::unique_ptr<GameProcess> process_;
+    std::unique_ptr<ChildProcess> process_;
     std::optional<test_support::XClient> client_;
     test_support::WindowId window_ = 0;
 };

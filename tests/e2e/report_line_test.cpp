@@ -9,7 +9,7 @@
 namespace e2e {
 namespace {
 
-class ReportLine : public GameWindow, public ::testing::WithParamInterface<StandardOutput> {
+class ReportLine : public GameWindow, public ::testing::WithParamInterface<ChildStdout> {
 protected:
     bool playfield_shows(const Cells& green, const Cells& red) const {
         return wait_for_screen([&](const Picture& picture) {
@@ -88,7 +88,7 @@ TEST_P(ReportLine, WrittenWhenGravityLocksAPieceThatFillsARow) {
     const Cells settled = playfield_cells(*capture(), colour::RED);
     tap("p");  // gravity resumes, and its next step locks the piece
 
-    if (GetParam() == StandardOutput::PipeNobodyReads) {
+    if (GetParam() == ChildStdout::PipeNobodyReads) {
         const std::optional<int> status = process().wait_for_exit(test_support::GENEROUS_WAIT);
         ASSERT_TRUE(status) << "still running after the report line was due";
         EXPECT_EQ(*status, 101);
@@ -118,10 +118,10 @@ TEST_P(ReportLine, WrittenWhenGravityLocksAPieceThatFillsARow) {
 }
 
 INSTANTIATE_TEST_SUITE_P(StandardOutputs, ReportLine,
-                         ::testing::Values(StandardOutput::File, StandardOutput::PipeNobodyReads),
-                         [](const ::testing::TestParamInfo<StandardOutput>& output) {
-                             return output.param == StandardOutput::File ? std::string{"ToAFile"}
-                                                                       : std::string{"ToAPipeNobodyReads"};
+                         ::testing::Values(ChildStdout::File, ChildStdout::PipeNobodyReads),
+                         [](const ::testing::TestParamInfo<ChildStdout>& output) {
+                             return output.param == ChildStdout::File ? std::string{"ToAFile"}
+                                                                    : std::string{"ToAPipeNobodyReads"};
                          });
 
 }  // namespace

@@ -5,6 +5,10 @@
 
 namespace {
 
+using test_support::ChildResult;
+using test_support::ChildStdout;
+using test_support::run_child;
+
 const std::string scripted = SCRIPTED_PLONKO;
 
 struct Case {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "game_fixtures.hpp"
 
 namespace {
@@ -38,6 +40,39 @@ TEST(Move, EmptyMatrixColumnsMayStandOutsideTheWalls) {
         EXPECT_EQ(game.current.x, c.leftmost);
         while (!game.try_move(1, 0)) {}
         EXPECT_EQ(game.current.x, c.rightmost);
+    }
+}
+
+TEST(Move, RefusedWhenTheTargetLiesBeyondThe32BitRange) {
+    constexpr std::int32_t min = std::numeric_limits<std::int32_t>::min();
+    constexpr std::int32_t max = std::numeric_limits<std::int32_t>::max();
+    struct Case {
+        const char* name;
+        std::int32_t x, y;    // where the O stands before the move
+        std::int32_t dx, dy;
+        bool refused;
+        std::int32_t x_after, y_after;
+    };
+    // A wrapped-around sum would land some of these on the board or above its top, where the O fits.
+    const std::vector<Case> cases = {
+        {"right past the largest column", 4, 5, max, 0, true, 4, 5},
+        {"left past the smallest column, which wraps to column 0", min, 5, min, 0, true, min, 5},
+        {"up to the smallest row, far above the top", 4, 0, 0, min, false, 4, min},
+        {"one row above the smallest row", 4, min, 0, -1, true, 4, min},
+        {"up past the smallest row, which wraps to row 0", 4, min, 0, min, true, 4, min},
+        {"down past the largest row, which wraps above the top", 4, max, 0, 1, true, 4, max},
+        {"from the board down past the largest row", 4, 5, 0, max, true, 4, 5},
+        {"from the largest row up to row -1", 4, max, 0, min, false, 4, -1},
+        {"from the smallest row down to row -1", 4, min, 0, max, false, 4, -1},
+    };
+    for (const Case& c : cases) {
+        Game game = game_with(PieceKind::O);
+        game.current.x = c.x;
+        game.current.y = c.y;
+        EXPECT_EQ(game.try_move(c.dx, c.dy), c.refused) << c.name;
+        EXPECT_EQ(game.current.x, c.x_after) << c.name;
+        EXPECT_EQ(game.current.y, c.y_after) << c.name;
+        EXPECT_EQ(game.current.shape, shape_of(PieceKind::O)) << c.name;
     }
 }
 

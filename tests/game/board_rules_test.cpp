@@ -44,6 +44,12 @@ TEST(Collision, WallsFloorAndTop) {
         {"O on row -1 reaching column 10", PieceKind::O, 0, 9, -1, true},
         {"O far outside", PieceKind::O, 0, std::numeric_limits<std::int32_t>::max(),
          std::numeric_limits<std::int32_t>::min(), true},
+        // The I's empty top rows stand on the last rows a 32-bit position holds; its bar lies one
+        // row further, below the floor.
+        {"I with its bar in row 1 at the largest row", PieceKind::I, 0, 4,
+         std::numeric_limits<std::int32_t>::max(), true},
+        {"I with its bar in row 2 one above the largest row", PieceKind::I, 2, 4,
+         std::numeric_limits<std::int32_t>::max() - 1, true},
         {"O on the bottom rows", PieceKind::O, 0, 8, 18, false},
         {"O one row lower", PieceKind::O, 0, 8, 19, true},
     };

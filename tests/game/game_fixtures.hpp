@@ -40,8 +40,5 @@ inline std::string row_text(const BoardRow& row) {
 inline Game game_with(PieceKind current, PieceKind next = PieceKind::O,
                       std::vector<PieceKind> later = {PieceKind::T}) {
     kind_supply_testing::script(std::move(later));
-    Game game;
-    game.current = Piece::of_kind(current);
-    game.next = Piece::of_kind(next);
-    return game;
+    return Game(Piece::of_kind(current), Piece::of_kind(next));
 }

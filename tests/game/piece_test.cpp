@@ -3,9 +3,13 @@
 #include <array>
 #include <cerrno>
 #include <cmath>
+#include <cstdint>
+#include <limits>
+#include <type_traits>
 
 #include "game_fixtures.hpp"
 #include "kind_supply.hpp"
+#include "uniform_below.hpp"
 
 namespace {
 
@@ -57,7 +61,7 @@ TEST(Piece, RandomKindsAreUniformAndIndependent) {
     int repeats = 0;
     int previous = -1;
     for (int i = 0; i < draws; ++i) {
-        const int kind = static_cast<int>(draw_piece_kind());
+        const int kind = static_cast<int>(random_piece_kind());
         ASSERT_GE(kind, 0);
         ASSERT_LT(kind, PIECE_KIND_COUNT);
         ++counts[static_cast<std::size_t>(kind)];
@@ -68,6 +72,49 @@ TEST(Piece, RandomKindsAreUniformAndIndependent) {
     const double sigma = std::sqrt(draws * (1.0 / 7.0) * (6.0 / 7.0));
     for (int count : counts) { EXPECT_NEAR(count, expected, 6 * sigma); }
     EXPECT_NEAR(repeats, (draws - 1) / 7.0, 6 * sigma);  // the same kind twice in a row, 1 in 7
+}
+
+// Hands out these values in order, as a generator of uniform 64-bit values would.
+struct ScriptedBits {
+    using result_type = std::uint64_t;
+    static constexpr result_type min() { return 0; }
+    static constexpr result_type max() { return std::numeric_limits<result_type>::max(); }
+
+    std::vector<result_type> values;
+    std::size_t taken = 0;
+
+    result_type operator()() {
+        if (taken == values.size()) {
+            ADD_FAILURE() << "drew more than the " << values.size() << " scripted values";
+            return 0;
+        }
+        return values[taken++];
+    }
+};
+
+TEST(Piece, KindDrawRedrawsTheTopValuesThatWouldFavourSomeKinds) {
+    // 2^64 = 7 k + 2: the two top values would make kinds 0 and 1 likelier, so they are drawn again.
+    constexpr std::uint64_t top = std::numeric_limits<std::uint64_t>::max();
+    struct Case {
+        const char* name;
+        std::vector<std::uint64_t> values;
+        std::uint64_t kind;
+        std::size_t taken;
+    };
+    const std::vector<Case> cases = {
+        {"the smallest value", {0}, 0, 1},
+        {"the last of the first block", {6}, 6, 1},
+        {"the first of the second block", {7}, 0, 1},
+        {"the largest value kept", {top - 2}, 6, 1},
+        {"the second largest value, drawn again", {top - 1, 3}, 3, 2},
+        {"the largest value, drawn again", {top, 5}, 5, 2},
+        {"top values again and again until one is kept", {top, top - 1, top, top - 2}, 6, 4},
+    };
+    for (const Case& c : cases) {
+        ScriptedBits bits{c.values};
+        EXPECT_EQ(uniform_below(bits, PIECE_KIND_COUNT), c.kind) << c.name;
+        EXPECT_EQ(bits.taken, c.taken) << c.name;
+    }
 }
 
 TEST(Piece, RandomPieceStandsAtSpawn) {
@@ -93,6 +140,9 @@ TEST(Piece, UnseedableGeneratorThrowsItsOwnError) {
     kind_supply_testing::use_entropy_source(nullptr);
     EXPECT_NO_THROW((void)Piece::random());  // the system's source seeds it
 }
+
+// A game or a piece without a matrix cannot be made.
+static_assert(!std::is_default_constructible_v<Game> && !std::is_default_constructible_v<Piece>);
 
 TEST(Game, NewGameIsEmptyAndAtSpawn) {
     const Game game = Game::new_game();

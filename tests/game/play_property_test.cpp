@@ -1,7 +1,9 @@
 // Long random games: whatever the player and gravity do, the game stays well formed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
+#include <variant>
 
 #include "game_fixtures.hpp"
 
@@ -24,16 +26,22 @@ void expect_well_formed(const Game& game) {
     }
 }
 
-void expect_step_events_allowed(const GameEvents& events, bool was_paused) {
+void expect_step_events_allowed(const GameEvents& events, bool was_paused, std::int32_t score) {
     if (was_paused) {
         ASSERT_TRUE(events.empty());
         return;
     }
     ASSERT_FALSE(events.empty());
     ASSERT_LE(events.size(), 2u);
+    if (const auto* game_over = std::get_if<GameOver>(&events.back())) { ASSERT_EQ(game_over->score, score); }
     if (events.size() == 1) return;  // any single event
     ASSERT_TRUE(std::holds_alternative<LinesCleared>(events[0]));
     ASSERT_TRUE(std::holds_alternative<GameOver>(events[1]));
+}
+
+bool reports_game_over(const GameEvents& events) {
+    return std::any_of(events.begin(), events.end(),
+                       [](const GameEvent& event) { return std::holds_alternative<GameOver>(event); });
 }
 
 TEST(PlayProperty, RandomGamesStayWellFormed) {
@@ -48,6 +56,7 @@ TEST(PlayProperty, RandomGamesStayWellFormed) {
             const auto action = static_cast<Action>(pick(actions));
             const Game before = game;
             const std::uint32_t score_before = static_cast<std::uint32_t>(game.score);
+            bool reported_game_over = false;
             switch (action) {
                 case Action::Left:
                 case Action::Right:
@@ -73,12 +82,15 @@ TEST(PlayProperty, RandomGamesStayWellFormed) {
                 case Action::Pause: game.toggle_pause(); break;
                 case Action::Gravity: {
                     const GameEvents events = game.step();
-                    expect_step_events_allowed(events, before.paused);
+                    ASSERT_NO_FATAL_FAILURE(expect_step_events_allowed(events, before.paused, game.score)) << "action " << i;
+                    reported_game_over = reports_game_over(events);
                     if (before.paused) { ASSERT_TRUE(same_piece(game.current, before.current)); }
                     break;
                 }
             }
-            expect_well_formed(game);
+            ASSERT_NO_FATAL_FAILURE(expect_well_formed(game)) << "action " << i;
+            // Only a step sets the flag, always with a GameOver, and only a new game clears it.
+            ASSERT_EQ(game.game_over, before.game_over || reported_game_over) << "action " << i;
             const std::uint32_t gained = static_cast<std::uint32_t>(game.score) - score_before;
             ASSERT_EQ(gained % 100u, 0u);
             ASSERT_LE(gained, 400u);

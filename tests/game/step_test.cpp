@@ -53,23 +53,53 @@ TEST(Step, EventsForEachOutcome) {
 }
 
 TEST(Step, GameOverRepeatsAndPlayGoesOn) {
-    Game game = game_with(PieceKind::O, PieceKind::O, {PieceKind::O});
-    fill_rows(game.board, 2, {"....1....."});  // every O spawned lands at once on it
-    int game_overs = 0;
-    for (int i = 0; i < 12; ++i) {
-        const GameEvents events = game.step();
-        ASSERT_EQ(events.size(), 1u);
-        if (std::holds_alternative<GameOver>(events[0])) ++game_overs;
+    // Each spawn collides with the pieces locked before it at the top; every kind in turn, so
+    // that each spawn shows.
+    const std::vector<PieceKind> later = {PieceKind::I, PieceKind::S, PieceKind::Z, PieceKind::J, PieceKind::L};
+    Game game = game_with(PieceKind::O, PieceKind::T, later);
+    fill_rows(game.board, 2, {"....1....."});  // the O rests on it at once
+    std::vector<PieceKind> spawned = {PieceKind::T};
+    for (std::size_t i = 0; spawned.size() < 12; ++i) spawned.push_back(later[i % later.size()]);
+    PieceKind landing_kind = PieceKind::O;
+    for (std::size_t i = 0; i < spawned.size(); ++i) {
+        SCOPED_TRACE(i);
+        const Piece landing = game.current;
+        ASSERT_EQ(game.step(), (GameEvents{GameOver{0}}));
+        ASSERT_TRUE(game.game_over);
+        const auto value = static_cast<Cell>(static_cast<int>(landing_kind) + 1);
+        for (const auto& [row, column] : spots_of(landing)) {  // locked where it stood
+            ASSERT_EQ(game.board[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)], value);
+        }
+        ASSERT_EQ(game.current.shape, shape_of(spawned[i]));
+        ASSERT_EQ(game.current.y, 0);
+        landing_kind = spawned[i];
     }
-    EXPECT_TRUE(game.game_over);
-    EXPECT_EQ(game_overs, 12);
-    game.board[0][4] = 7;
-    game.board[1][4] = 7;
-    game.hard_drop();  // actions still act: the O colliding at rows 0 and 1 locks one row higher
-    EXPECT_EQ(row_text(game.board[0]), "....22....");
-    EXPECT_EQ(row_text(game.board[1]), "....72....");
+    ASSERT_EQ(game.current.shape, shape_of(PieceKind::I));
+    const BoardRow row_1 = game.board[1];
+    game.hard_drop();  // actions still act: the I colliding at row 1 locks one row higher
+    EXPECT_EQ(row_text(game.board[0]), "....1111..");
+    EXPECT_EQ(game.board[1], row_1);
     game.toggle_pause();
     EXPECT_TRUE(game.step().empty());
+}
+
+TEST(Step, AfterGameOverGravityMovesLocksAndSpawnsAndTheFlagStays) {
+    Game game = game_with(PieceKind::O, PieceKind::T, {PieceKind::I, PieceKind::S});
+    fill_rows(game.board, 2, {"....1....."});
+    ASSERT_EQ(game.step(), (GameEvents{GameOver{0}}));  // the T spawns onto the locked O
+    game.board = empty_board();                          // now the T fits where it stands
+
+    EXPECT_EQ(game.step(), (GameEvents{Tick{}}));
+    EXPECT_EQ(game.current.y, 1);
+    EXPECT_TRUE(game.game_over);
+
+    game.current.y = 18;  // on the floor
+    EXPECT_EQ(game.step(), (GameEvents{Tick{}}));  // locks the T; the I spawned fits
+    EXPECT_EQ(row_text(game.board[18]), ".....3....");
+    EXPECT_EQ(row_text(game.board[19]), "....333...");
+    EXPECT_EQ(game.current.shape, shape_of(PieceKind::I));
+    EXPECT_EQ(game.next.shape, shape_of(PieceKind::S));
+    EXPECT_TRUE(game.game_over);  // only a new game clears it
 }
 
 TEST(Score, WrapsAroundAtThe32BitLimit) {

@@ -1,17 +1,22 @@
 // The layer's real window on a private virtual X server: what it shows, pixel for pixel; its
-// keys pressed through the server's input path; the close requests; the capture keys. Each
+// keys pressed through the server's input path; the close requests; the capture keys; the icon it
+// offers the window manager. Each
 // wait is on something observable (a window, a pixel, a file), with a generous bound.
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "captured_stdout.hpp"
+#include "icon_canvas.hpp"
+#include "icon_scene.hpp"
 #include "image_files.hpp"
 #include "pixel_buffer.hpp"
 #include "raylib.h"
@@ -321,6 +326,42 @@ TEST(LayerWindow, AScreenshotThatCannotBeSavedWarnsAndTheGameGoesOn) {
     EXPECT_FALSE(WindowShouldClose());
     frame(draw_known_frame);
     EXPECT_TRUE(frames_until([&] { return same_picture(window.capture(), expected_known_frame()); }, draw_known_frame));
+}
+
+// The size the layer hands the window manager, which scales it for a taskbar.
+constexpr int ICON_SIZE = 64;
+
+std::uint32_t argb(Rgba pixel) {
+    return static_cast<std::uint32_t>(pixel.a) << 24 | static_cast<std::uint32_t>(pixel.r) << 16 |
+           static_cast<std::uint32_t>(pixel.g) << 8 | static_cast<std::uint32_t>(pixel.b);
+}
+
+TEST(LayerWindow, OffersTheWindowManagerTheIconTheBuildPaintsForTheMenu) {
+    OpenWindow window;
+    ASSERT_WINDOW_OPEN(window);
+    std::vector<std::uint32_t> icons;
+    EXPECT_TRUE(frames_until([&] {
+        icons = x_client().icons(*window.id);
+        return !icons.empty();
+    })) << "the window offers no icon";
+    ASSERT_GE(icons.size(), 2u);
+    EXPECT_EQ(icons[0], static_cast<std::uint32_t>(ICON_SIZE)) << "width";
+    EXPECT_EQ(icons[1], static_cast<std::uint32_t>(ICON_SIZE)) << "height";
+    ASSERT_EQ(icons.size(), 2u + ICON_SIZE * ICON_SIZE) << "one icon of that size, and nothing more";
+
+    const IconImage painted = paint_icon(icon_scene(), ICON_SIZE);
+    int differing = 0;
+    for (int y = 0; y < ICON_SIZE; ++y) {
+        for (int x = 0; x < ICON_SIZE; ++x) {
+            const auto at = static_cast<std::size_t>(y * ICON_SIZE + x);
+            if (icons[2 + at] == argb(painted.pixels[at])) continue;
+            if (differing++ == 0) {
+                ADD_FAILURE() << "first differing pixel (" << x << ", " << y << "): 0x" << std::hex << icons[2 + at]
+                              << " instead of 0x" << argb(painted.pixels[at]);
+            }
+        }
+    }
+    EXPECT_EQ(differing, 0);
 }
 
 TEST(LayerWindow, OpensLogsAndClosesCleanlyAndCloseWindowIsHarmlessTwice) {

@@ -33,8 +33,7 @@ bool covered_by_piece(const Piece& piece, std::int32_t column, std::int32_t row)
 }  // namespace
 
 IconScene icon_scene() {
-    Game game;
-    game.current = Piece::of_kind(PieceKind::T);
+    Game game(Piece::of_kind(PieceKind::T), Piece::of_kind(PieceKind::T));  // the preview is not shown
     game.rotate();
     game.rotate();
     // The turned T's bar is its matrix's middle row: bring it to the top row of the view.

@@ -1,5 +1,7 @@
 // plonko_icon_painter FOLDER SIZE...: writes FOLDER/SIZExSIZE/apps/plonko.png for every size,
 // the layout of an icon theme, ready to be installed under share/icons/hicolor.
+// plonko_icon_painter --header FILE SIZE: writes the icon at that size as a C++ header, for the
+// window to carry the same icon inside the program.
 #include <charconv>
 #include <cstdio>
 #include <filesystem>
@@ -8,6 +10,7 @@
 #include <system_error>
 
 #include "icon_canvas.hpp"
+#include "icon_header.hpp"
 #include "icon_scene.hpp"
 #include "png_file.hpp"
 
@@ -16,26 +19,42 @@ namespace {
 constexpr int SMALLEST_SIZE = 16;
 constexpr int LARGEST_SIZE = 1024;
 
-bool parse_size(std::string_view text, int& size) {
+bool parse_size(const char* program, std::string_view text, int& size) {
     const auto [end, failure] = std::from_chars(text.data(), text.data() + text.size(), size);
-    return failure == std::errc{} && end == text.data() + text.size() && size >= SMALLEST_SIZE && size <= LARGEST_SIZE;
+    if (failure == std::errc{} && end == text.data() + text.size() && size >= SMALLEST_SIZE && size <= LARGEST_SIZE) {
+        return true;
+    }
+    std::fprintf(stderr, "%s: not an icon size from %d to %d: %s\n", program, SMALLEST_SIZE, LARGEST_SIZE,
+                 std::string(text).c_str());
+    return false;
+}
+
+bool written(const char* program, const std::filesystem::path& path, bool succeeded, const std::string& error) {
+    if (!succeeded) std::fprintf(stderr, "%s: cannot write %s: %s\n", program, path.c_str(), error.c_str());
+    return succeeded;
+}
+
+int write_header(const char* program, const std::filesystem::path& path, std::string_view size_text) {
+    int size = 0;
+    if (!parse_size(program, size_text, size)) return 2;
+    std::string error;
+    return written(program, path, write_icon_header(path, paint_icon(icon_scene(), size), error), error) ? 0 : 1;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 3) {
-        std::fprintf(stderr, "usage: %s FOLDER SIZE...\n", argv[0]);
+    const bool header = argc > 1 && std::string_view(argv[1]) == "--header";
+    if (argc < 3 || (header && argc != 4)) {
+        std::fprintf(stderr, "usage: %s FOLDER SIZE...\n       %s --header FILE SIZE\n", argv[0], argv[0]);
         return 2;
     }
+    if (header) return write_header(argv[0], argv[2], argv[3]);
     const std::filesystem::path folder = argv[1];
     const IconScene scene = icon_scene();
     for (int i = 2; i < argc; ++i) {
         int size = 0;
-        if (!parse_size(argv[i], size)) {
-            std::fprintf(stderr, "%s: not an icon size from %d to %d: %s\n", argv[0], SMALLEST_SIZE, LARGEST_SIZE, argv[i]);
-            return 2;
-        }
+        if (!parse_size(argv[0], argv[i], size)) return 2;
         const std::string name = std::to_string(size) + "x" + std::to_string(size);
         const std::filesystem::path apps = folder / name / "apps";
         std::error_code failure;
@@ -45,8 +64,7 @@ int main(int argc, char** argv) {
             return 1;
         }
         std::string error;
-        if (!write_png(apps / "plonko.png", paint_icon(scene, size), error)) {
-            std::fprintf(stderr, "%s: cannot write %s: %s\n", argv[0], (apps / "plonko.png").c_str(), error.c_str());
+        if (!written(argv[0], apps / "plonko.png", write_png(apps / "plonko.png", paint_icon(scene, size), error), error)) {
             return 1;
         }
     }

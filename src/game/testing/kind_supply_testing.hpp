@@ -2,10 +2,10 @@
 // reproducible games. The program itself never calls them and always draws from entropy.
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 #include <vector>
 
+#include "kind_supply.hpp"
 #include "piece.hpp"
 
 namespace kind_supply_testing {
@@ -15,9 +15,6 @@ void seed(std::uint64_t seed);
 
 // From now on draw exactly these kinds, in order, over and over.
 void script(std::vector<PieceKind> kinds);
-
-// Fills the buffer with entropy; returns 0 or the errno of the failure.
-using EntropySource = int (*)(void* buffer, std::size_t size);
 
 // From now on seed from this source at the next draw instead of the system's (nullptr: the system's).
 void use_entropy_source(EntropySource source);

@@ -8,6 +8,7 @@
 #include "layer_state.hpp"
 #include "log_line.hpp"
 #include "raylib.h"
+#include "window_icon.hpp"
 
 namespace {
 
@@ -87,6 +88,7 @@ void InitWindow(int width, int height, const char* title) {
     state.window.handle = SDL_CreateWindow(title != nullptr ? title : "", SDL_WINDOWPOS_CENTERED,
                                            SDL_WINDOWPOS_CENTERED, width, height, SDL_WINDOW_SHOWN);
     if (state.window.handle == nullptr) return give_up(state, "the display refused it");
+    window_icon::show_on(state.window.handle);
     if (!window_surface::attach(state.surface, state.window.handle)) {
         return give_up(state, "it has no pixels to draw in");
     }

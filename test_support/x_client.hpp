@@ -4,9 +4,11 @@
 // path), and ask it to close as the close button does. No Xlib type shows in this header.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "picture.hpp"
 
@@ -30,8 +32,16 @@ public:
     // The window's pixels as the screen shows them now.
     Picture capture(WindowId window) const;
 
+    // One pixel of the window, read alone: a look takes a fraction of a millisecond where a whole
+    // capture takes several. Nothing while the window cannot be read (not shown yet, or gone).
+    std::optional<Rgb> pixel_at(WindowId window, int x, int y) const;
+
     // The window's inner size in pixels.
     std::pair<int, int> size(WindowId window) const;
+
+    // The icons the window offers the window manager (_NET_WM_ICON): for each, its width and
+    // height, then its pixels as 0xAARRGGBB, top row first. Empty when it offers none.
+    std::vector<std::uint32_t> icons(WindowId window) const;
 
     // Moves the keyboard focus to the window.
     void focus(WindowId window) const;

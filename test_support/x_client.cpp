@@ -19,8 +19,9 @@ struct XClient::Connection {
 
 namespace {
 
-// Xlib's own handler ends the whole process on any error, such as asking about a window that has
-// just gone away. A test asks such things when a program ends; the calls report it instead.
+// Xlib's own handler ends the whole process on any error, such as asking about a window that is
+// not shown yet or has just gone away. Tests and benchmarks ask such things while a program starts
+// and ends; the calls report it instead.
 int ignore_x_error(Display*, XErrorEvent*) { return 0; }
 
 std::optional<std::string> title_of(Display* display, Window window) {
@@ -75,6 +76,11 @@ std::uint8_t channel(unsigned long pixel, unsigned long mask) {
     return static_cast<std::uint8_t>(((pixel & mask) >> shift) * 255u / top);
 }
 
+Rgb rgb_at(XImage* image, int x, int y) {
+    const unsigned long pixel = XGetPixel(image, x, y);
+    return {channel(pixel, image->red_mask), channel(pixel, image->green_mask), channel(pixel, image->blue_mask)};
+}
+
 }  // namespace
 
 XClient::XClient(std::unique_ptr<Connection> connection) : connection_(std::move(connection)) {}
@@ -120,13 +126,41 @@ Picture XClient::capture(WindowId window) const {
     picture.pixels.reserve(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
-            const unsigned long pixel = XGetPixel(image, x, y);
-            picture.pixels.push_back(
-                {channel(pixel, image->red_mask), channel(pixel, image->green_mask), channel(pixel, image->blue_mask)});
+            picture.pixels.push_back(rgb_at(image, x, y));
         }
     }
     XDestroyImage(image);
     return picture;
+}
+
+std::optional<Rgb> XClient::pixel_at(WindowId window, int x, int y) const {
+    XImage* image = XGetImage(connection_->display, window, x, y, 1, 1, XAllPlanes(), ZPixmap);
+    if (image == nullptr) return std::nullopt;
+    const Rgb pixel = rgb_at(image, 0, 0);
+    XDestroyImage(image);
+    return pixel;
+}
+
+std::vector<std::uint32_t> XClient::icons(WindowId window) const {
+    Display* display = connection_->display;
+    constexpr long LONGEST = 1L << 22;  // in 32-bit units: icons up to 2048 by 2048 pixels
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long remaining = 0;
+    unsigned char* data = nullptr;
+    std::vector<std::uint32_t> values;
+    if (XGetWindowProperty(display, window, XInternAtom(display, "_NET_WM_ICON", False), 0, LONGEST, False,
+                           XA_CARDINAL, &type, &format, &count, &remaining, &data) != Success) {
+        return values;
+    }
+    // Xlib hands 32-bit items to the client as longs.
+    if (format == 32 && data != nullptr) {
+        const auto* items = reinterpret_cast<const unsigned long*>(data);
+        for (unsigned long i = 0; i < count; ++i) values.push_back(static_cast<std::uint32_t>(items[i]));
+    }
+    if (data != nullptr) XFree(data);
+    return values;
 }
 
 void XClient::focus(WindowId window) const {

@@ -1,0 +1,84 @@
+// Running a program as a child process the way a test or a benchmark needs it: with a chosen
+// kind of standard output, in a working folder of its own, on a chosen display (or none), with
+// its standard error in a file and no terminal input. The process is killed and reaped when the
+// object goes away.
+#pragma once
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <filesystem>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "scratch_folder.hpp"
+
+namespace test_support {
+
+enum class ChildStdout {
+    File,             // a file, read with standard_output()
+    Pipe,             // a pipe this process reads as the child writes, read with standard_output()
+    PipeNobodyReads,  // a pipe whose reading end is closed before the child starts
+    DeviceFull,       // /dev/full: every write fails with "no space"
+    Closed,           // no descriptor 1 at all
+    Discarded,        // /dev/null
+};
+
+std::ostream& operator<<(std::ostream& out, ChildStdout kind);
+
+struct ChildSetup {
+    std::vector<std::string> arguments;    // after the program's own name
+    std::filesystem::path working_folder;  // empty: this process's own
+    // The X display it runs on, "" for none; nothing leaves this process's environment as it is.
+    std::optional<std::string> display;
+    ChildStdout output = ChildStdout::File;
+};
+
+class ChildProcess {
+public:
+    // Starts the program. SIGPIPE is reset to its default action in the child, as a user's shell
+    // does, so that a program that forgets to handle it would really die of it.
+    ChildProcess(const std::string& program, const ChildSetup& setup);
+    ChildProcess(const ChildProcess&) = delete;
+    ChildProcess& operator=(const ChildProcess&) = delete;
+    ~ChildProcess();
+
+    pid_t pid() const { return pid_; }
+    bool running();
+
+    // The exit status once the process has ended within the limit; -1 if a signal ended it.
+    std::optional<int> wait_for_exit(std::chrono::milliseconds limit);
+    // The signal that ended it, or 0.
+    int end_signal() const { return end_signal_; }
+
+    // What it has written so far: on standard output when that is a File or a Pipe, and on
+    // standard error.
+    std::string standard_output();
+    std::string standard_error() const;
+
+private:
+    void read_pipe();
+
+    ScratchFolder logs_{"plonko-child-logs"};
+    ChildStdout output_;
+    pid_t pid_ = -1;
+    int pipe_from_child_ = -1;
+    std::string piped_;
+    std::optional<int> exit_status_;
+    int end_signal_ = 0;
+};
+
+struct ChildResult {
+    int exit_status = -1;  // -1 when ended by a signal, or still running at the bound
+    int signal = 0;        // the signal that ended it, or 0
+    std::string out;
+    std::string err;
+};
+
+// Runs the program with the arguments in this process's folder and environment, and waits for
+// it to end within a generous bound.
+ChildResult run_child(const std::string& program, const std::vector<std::string>& args, ChildStdout stdout_kind);
+
+}  // namespace test_support

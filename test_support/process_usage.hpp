@@ -1,0 +1,17 @@
+// What a running process has used so far, read from /proc: its processor time and its peak
+// resident memory. Both can be read only while the process lives (or until it is reaped).
+#pragma once
+
+#include <sys/types.h>
+
+#include <optional>
+
+namespace test_support {
+
+// User plus system processor time, in seconds; nothing when it cannot be read.
+std::optional<double> processor_seconds(pid_t process);
+
+// The most resident memory it has held, in KiB; nothing when it cannot be read.
+std::optional<long> peak_resident_kib(pid_t process);
+
+}  // namespace test_support
