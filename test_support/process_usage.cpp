@@ -2,20 +2,51 @@
 
 #include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 
 namespace test_support {
 
-std::optional<double> processor_seconds(pid_t process) {
+namespace {
+
+// The fields of /proc/<process>/stat from the third (the state) on; nothing when it cannot be read.
+std::optional<std::istringstream> stat_fields(pid_t process) {
     std::ifstream stat("/proc/" + std::to_string(process) + "/stat");
     std::string text;
     std::getline(stat, text);
     // The name in parentheses may hold spaces and parentheses itself: the fields start after the last ')'.
     const std::size_t end_of_name = text.rfind(')');
-    if (end_of_name == std::string::npos) return std::nullopt;
-    std::istringstream fields(text.substr(end_of_name + 2));
+    if (end_of_name == std::string::npos || end_of_name + 2 >= text.size()) return std::nullopt;
+    return std::istringstream(text.substr(end_of_name + 2));
+}
+
+}  // namespace
+
+std::optional<char> run_state(pid_t process) {
+    auto fields = stat_fields(process);
+    char state = 0;
+    if (!fields || !(*fields >> state)) return std::nullopt;
+    return state;
+}
+
+std::optional<int> open_sockets(pid_t process) {
+    std::error_code error;
+    std::filesystem::directory_iterator descriptors("/proc/" + std::to_string(process) + "/fd", error);
+    if (error) return std::nullopt;
+    int sockets = 0;
+    for (const auto& descriptor : descriptors) {
+        const std::string target = std::filesystem::read_symlink(descriptor.path(), error).string();
+        sockets += target.rfind("socket:", 0) == 0 ? 1 : 0;
+    }
+    return sockets;
+}
+
+std::optional<double> processor_seconds(pid_t process) {
+    auto stat = stat_fields(process);
+    if (!stat) return std::nullopt;
+    std::istringstream& fields = *stat;
     std::string field;
     // After the name: state is field 3; utime and stime are fields 14 and 15.
     for (int number = 3; number < 14; ++number) fields >> field;

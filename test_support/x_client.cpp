@@ -208,4 +208,9 @@ void XClient::request_close(WindowId window) const {
     XSync(display, False);
 }
 
+void XClient::destroy(WindowId window) const {
+    XDestroyWindow(connection_->display, window);
+    XSync(connection_->display, False);
+}
+
 }  // namespace test_support
