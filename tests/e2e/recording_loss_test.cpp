@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <regex>
+#include <sstream>
 
 #include "game_window.hpp"
 #include "image_files.hpp"
@@ -34,7 +34,10 @@ TEST_P(LostDisplay, FinishesTheRecordingSaysSoAndEndsWithTheFailureStatus) {
     EXPECT_EQ(*status, 101) << "ended by signal " << process().end_signal();
     const char* what = GetParam() == Loss::ServerDies ? "the connection to the display was lost"
                                                       : "the window was destroyed by another program";
-    EXPECT_EQ(process().standard_error(), std::string("plonko: ") + what + "; the game cannot go on\n");
+    // The program's own message comes first and alone (a leak checker may add its summary after it).
+    const std::string message = std::string("plonko: ") + what + "; the game cannot go on\n";
+    EXPECT_EQ(process().standard_error().substr(0, message.size()), message) << process().standard_error();
+    EXPECT_EQ(process().standard_error().find("X Error"), std::string::npos);
     const auto recording = test_support::read_gif(recording_file().string());
     ASSERT_TRUE(recording) << "not a complete GIF";
     EXPECT_GE(std::filesystem::file_size(recording_file()), recorded_before) << "frames recorded before were lost";
@@ -61,17 +64,18 @@ TEST_F(FullDisk, TheRecordingStopsWithItsWholeFramesKeptAndTheGameGoesOn) {
     press("Control_L");
     tap("F12");
     release("Control_L");
-    const std::regex warning{
-        "WARNING: recording stopped: writing screenrec000.gif failed: File too large; its first ([0-9]+) frames are "
-        "kept in it\n"};
-    std::smatch found;
+    const std::string warning = "WARNING: recording stopped: writing screenrec000.gif failed: File too large; its first ";
     std::string out;
     const bool warned = test_support::wait_for([&] {
         out = process().standard_output();
-        return std::regex_search(out, found, warning);
+        return out.find(warning) != std::string::npos;
     });
     ASSERT_TRUE(warned) << "standard output:\n" << out;
-    const std::size_t kept = std::stoul(found[1].str());
+    std::istringstream rest(out.substr(out.find(warning) + warning.size()));
+    std::size_t kept = 0;
+    std::string how;
+    std::getline(rest >> kept, how);
+    EXPECT_EQ(how, " frames are kept in it") << out;
 
     const auto recording = test_support::read_gif(recording_file().string());
     ASSERT_TRUE(recording) << "not a complete GIF";

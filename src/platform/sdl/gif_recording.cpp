@@ -96,6 +96,8 @@ int table_size_for(int count) {
     return size;
 }
 
+FileOutput& output_of(const Recording& recording) { return *static_cast<FileOutput*>(recording.file->UserData); }
+
 // giflib's output: the bytes go straight to the file, counted, with nothing left in a buffer.
 // After a write has failed, nothing more is written: the file keeps what came before.
 int write_to_file(GifFileType* file, const GifByteType* bytes, int count) {
@@ -121,9 +123,18 @@ bool failed(Recording& recording, const std::string& why, std::string& error) {
 }
 
 bool write_failed(Recording& recording, std::string& error) {
-    const int error_number = recording.output->error_number;
+    const int error_number = output_of(recording).error_number;
     return failed(recording, error_number != 0 ? std::strerror(error_number) : GifErrorString(recording.file->Error),
                   error);
+}
+
+// Ends the GIF file (writing its trailer, unless a write has failed already) and hands back its
+// output, still open.
+std::unique_ptr<FileOutput> close_gif(GifFileType* file) {
+    std::unique_ptr<FileOutput> output(static_cast<FileOutput*>(file->UserData));
+    int ignored = 0;
+    EGifCloseFile(file, &ignored);
+    return output;
 }
 
 // Cuts off whatever follows the last whole frame (a frame cut short by a failed write, a
@@ -139,22 +150,19 @@ FileOutput::~FileOutput() {
     if (descriptor >= 0) close(descriptor);
 }
 
-void CloseGif::operator()(GifFileType* file) const {
-    int ignored = 0;
-    EGifCloseFile(file, &ignored);
-}
+void CloseGif::operator()(GifFileType* file) const { close_gif(file); }
 
 bool begin(Recording& recording, int descriptor, int width, int height, std::string& error) {
     recording = Recording{};
-    recording.output = std::make_unique<FileOutput>();
-    recording.output->descriptor = descriptor;
+    auto output = std::make_unique<FileOutput>();
+    output->descriptor = descriptor;
     int open_error = 0;
-    recording.file.reset(EGifOpen(recording.output.get(), write_to_file, &open_error));
+    recording.file.reset(EGifOpen(output.get(), write_to_file, &open_error));
     if (!recording.file) {
         error = GifErrorString(open_error);
-        recording = Recording{};
         return false;
     }
+    output.release();  // the file owns it now
     recording.width = width;
     recording.height = height;
     recording.indices.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
@@ -165,7 +173,7 @@ bool begin(Recording& recording, int descriptor, int width, int height, std::str
         recording = Recording{};
         return false;
     }
-    recording.whole_frames_end = recording.output->written;
+    recording.whole_frames_end = output_of(recording).written;
     return true;
 }
 
@@ -213,23 +221,22 @@ bool add_frame(Recording& recording, const canvas::Canvas& picture, float second
     }
     // The last line flushes the frame's compressed data to the file: the frame is whole.
     ++recording.frames;
-    recording.whole_frames_end = recording.output->written;
+    recording.whole_frames_end = output_of(recording).written;
     return true;
 }
 
 Ending finish(Recording& recording) {
     Ending ending;
     if (!recording.file) return ending;
-    // Closing writes the trailer, unless a write has failed already.
-    CloseGif{}(recording.file.release());
-    const FileOutput& output = *recording.output;
+    const std::unique_ptr<FileOutput> still_open = close_gif(recording.file.release());
+    const FileOutput& output = *still_open;
     if (recording.failure.empty() && output.error_number != 0) recording.failure = std::strerror(output.error_number);
     ending.frames = recording.frames;
     ending.failure = recording.failure;
     ending.kept = recording.failure.empty() ||
                   (recording.frames > 0 && end_after_last_whole_frame(output.descriptor, recording.whole_frames_end));
-    recording = Recording{};  // closes the file
-    return ending;
+    recording = Recording{};
+    return ending;  // and the file is closed
 }
 
 }  // namespace gif_recording

@@ -17,7 +17,8 @@ struct GifFileType;
 namespace gif_recording {
 
 // The file's descriptor and what went into it. giflib writes through it, so every byte is in
-// the file as soon as it is written, and the end of the last whole frame is known.
+// the file as soon as it is written, and the end of the last whole frame is known. It belongs
+// to the open GIF file, which keeps its address, and goes with it.
 struct FileOutput {
     int descriptor = -1;   // closed with the output
     std::int64_t written = 0;
@@ -28,12 +29,12 @@ struct FileOutput {
     ~FileOutput();
 };
 
+// Ends the GIF file, then lets go of its output.
 struct CloseGif {
     void operator()(GifFileType* file) const;
 };
 
 struct Recording {
-    std::unique_ptr<FileOutput> output;  // on the heap: giflib keeps its address
     std::unique_ptr<GifFileType, CloseGif> file;  // null: no recording in progress
     int width = 0;
     int height = 0;
