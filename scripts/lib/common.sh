@@ -6,7 +6,8 @@ PLONKO_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 PLONKO_BUILD_PACKAGES=(build-essential cmake ninja-build pkg-config libsdl2-dev libx11-dev libpng-dev libgif-dev)
 
 # Packages the tests need on top of those.
-PLONKO_TEST_PACKAGES=(googletest libgtest-dev libxtst-dev xvfb xdotool desktop-file-utils man-db groff-base)
+PLONKO_TEST_PACKAGES=(googletest libgtest-dev libxtst-dev xvfb xdotool desktop-file-utils man-db groff-base
+    libgl-dev debhelper devscripts lintian appstream)  # real-library build, package, software centre
 
 # Installs those of the named packages that are not installed yet, as root or through sudo.
 ensure_packages() {

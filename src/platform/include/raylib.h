@@ -6,6 +6,7 @@
 // Each section below names the one file of the SDL2 window (under sdl/) that does its work.
 #ifndef PLONKO_PLATFORM_RAYLIB_H
 #define PLONKO_PLATFORM_RAYLIB_H
+#define RAYLIB_VERSION "3.7"  // the library release whose interface this header follows
 
 #ifndef __cplusplus
 #include <stdbool.h>
