@@ -366,15 +366,21 @@ TEST(LayerWindow, OffersTheWindowManagerTheIconTheBuildPaintsForTheMenu) {
 
 TEST(LayerWindow, OpensLogsAndClosesCleanlyAndCloseWindowIsHarmlessTwice) {
     display();
+    const auto stop_signal_handlers = [] {
+        std::vector<void (*)(int)> handlers;
+        for (const int signal_number : {SIGINT, SIGTERM, SIGHUP}) {
+            struct sigaction now {};
+            sigaction(signal_number, nullptr, &now);
+            handlers.push_back(now.sa_handler);
+        }
+        return handlers;
+    };
+    const auto handlers_before = stop_signal_handlers();
     CapturedStdout output;
     SetConfigFlags(FLAG_VSYNC_HINT);
     InitWindow(WIDTH, HEIGHT, "Plonko");
     ASSERT_TRUE(IsWindowReady());
-    for (const int signal_number : {SIGINT, SIGTERM, SIGHUP}) {
-        struct sigaction now {};
-        sigaction(signal_number, nullptr, &now);
-        EXPECT_EQ(now.sa_handler, SIG_DFL) << strsignal(signal_number) << ": stop signals are the program's own";
-    }
+    EXPECT_EQ(stop_signal_handlers(), handlers_before) << "the stop signals are the program's own business";
     SetTargetFPS(30);
     frame(draw_known_frame);
     CloseWindow();
