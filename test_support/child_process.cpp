@@ -1,6 +1,7 @@
 #include "child_process.hpp"
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -59,6 +60,20 @@ std::pair<Descriptor, Descriptor> open_pipe() {
     return {Descriptor{ends[0]}, Descriptor{ends[1]}};
 }
 
+// A pipe of one page with no room left in it.
+std::pair<Descriptor, Descriptor> open_full_pipe() {
+    auto ends = open_pipe();
+    if (fcntl(ends.second.get(), F_SETPIPE_SZ, 4096) < 0) throw failure("shrinking a pipe");
+    // Filled while non-blocking for a moment; the child then meets it in the blocking mode a
+    // shell gives it.
+    fcntl(ends.second.get(), F_SETFL, O_NONBLOCK);
+    const std::string page(4096, '.');
+    while (write(ends.second.get(), page.data(), page.size()) > 0) {
+    }
+    fcntl(ends.second.get(), F_SETFL, 0);
+    return ends;
+}
+
 // This process's environment; with a display given, its display variables set for that one.
 std::vector<std::string> environment_for(const std::optional<std::string>& display) {
     std::vector<std::string> entries;
@@ -86,8 +101,13 @@ bool put_at(int descriptor, int target) {
 }
 
 // Runs in the child between fork and exec: only calls that are safe there.
-[[noreturn]] void become(char* const argv[], char* const envp[], const char* folder, int in, int out, int err) {
+[[noreturn]] void become(char* const argv[], char* const envp[], const char* folder, int in, int out, int err,
+                         const rlimit* file_size_limit) {
     std::signal(SIGPIPE, SIG_DFL);
+    if (file_size_limit != nullptr) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        if (setrlimit(RLIMIT_FSIZE, file_size_limit) != 0) _exit(126);
+    }
     const bool streams_set = put_at(in, STDIN_FILENO) && (out >= 0 ? put_at(out, STDOUT_FILENO) : close(STDOUT_FILENO) == 0) &&
                              put_at(err, STDERR_FILENO);
     if (!streams_set || (folder[0] != '\0' && chdir(folder) != 0)) _exit(126);
@@ -105,6 +125,7 @@ std::ostream& operator<<(std::ostream& out, ChildStdout kind) {
         case ChildStdout::DeviceFull: return out << "/dev/full";
         case ChildStdout::Closed: return out << "closed";
         case ChildStdout::Discarded: return out << "/dev/null";
+        case ChildStdout::FullPipe: return out << "a full pipe nobody reads";
     }
     return out << "kind " << static_cast<int>(kind);
 }
@@ -129,12 +150,20 @@ ChildProcess::ChildProcess(const std::string& program, const ChildSetup& setup) 
         case ChildStdout::DeviceFull: out = open_file("/dev/full", O_WRONLY); break;
         case ChildStdout::Closed: break;
         case ChildStdout::Discarded: out = open_file("/dev/null", O_WRONLY); break;
+        case ChildStdout::FullPipe: std::tie(from_child, out) = open_full_pipe(); break;
     }
     if (setup.output == ChildStdout::PipeNobodyReads) from_child = Descriptor{};
+    if (setup.output == ChildStdout::FullPipe) unread_pipe_ = from_child.release();
+    rlimit file_size_limit{};
+    getrlimit(RLIMIT_FSIZE, &file_size_limit);
+    if (setup.file_size_limit) file_size_limit.rlim_cur = *setup.file_size_limit;
 
     pid_ = fork();
     if (pid_ < 0) throw failure("fork");
-    if (pid_ == 0) become(argv.data(), envp.data(), folder.c_str(), in.get(), out.get(), err.get());
+    if (pid_ == 0) {
+        become(argv.data(), envp.data(), folder.c_str(), in.get(), out.get(), err.get(),
+               setup.file_size_limit ? &file_size_limit : nullptr);
+    }
     if (from_child.get() >= 0) {
         // Read as the child writes, so that it never waits on a full pipe.
         fcntl(from_child.get(), F_SETFL, O_NONBLOCK);
@@ -144,6 +173,7 @@ ChildProcess::ChildProcess(const std::string& program, const ChildSetup& setup) 
 
 ChildProcess::~ChildProcess() {
     if (pipe_from_child_ >= 0) close(pipe_from_child_);
+    if (unread_pipe_ >= 0) close(unread_pipe_);
     if (exit_status_ || pid_ <= 0) return;
     kill(pid_, SIGKILL);
     while (waitpid(pid_, nullptr, 0) < 0 && errno == EINTR) {

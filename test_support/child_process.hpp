@@ -24,6 +24,8 @@ enum class ChildStdout {
     DeviceFull,       // /dev/full: every write fails with "no space"
     Closed,           // no descriptor 1 at all
     Discarded,        // /dev/null
+    FullPipe,         // a pipe of one page, full before the child starts, that this process holds
+                      // open and never reads: a reader that has stopped reading
 };
 
 std::ostream& operator<<(std::ostream& out, ChildStdout kind);
@@ -34,6 +36,9 @@ struct ChildSetup {
     // The X display it runs on, "" for none; nothing leaves this process's environment as it is.
     std::optional<std::string> display;
     ChildStdout output = ChildStdout::File;
+    // The size in bytes that a file may grow to (RLIMIT_FSIZE), with SIGXFSZ ignored: a write
+    // past it fails as on a full disk. Nothing: no limit of its own.
+    std::optional<unsigned long> file_size_limit;
 };
 
 class ChildProcess {
@@ -65,6 +70,7 @@ private:
     ChildStdout output_;
     pid_t pid_ = -1;
     int pipe_from_child_ = -1;
+    int unread_pipe_ = -1;  // the reading end of a FullPipe
     std::string piped_;
     std::optional<int> exit_status_;
     int end_signal_ = 0;

@@ -11,6 +11,17 @@ namespace test_support {
 
 namespace {
 
+// The fields of /proc/<process>/stat from the third (the state) on; nothing when it cannot be read.
+std::optional<std::istringstream> stat_fields(pid_t process) {
+    std::ifstream stat("/proc/" + std::to_string(process) + "/stat");
+    std::string text;
+    std::getline(stat, text);
+    // The name in parentheses may hold spaces and parentheses itself: the fields start after the last ')'.
+    const std::size_t end_of_name = text.rfind(')');
+    if (end_of_name == std::string::npos || end_of_name + 2 >= text.size()) return std::nullopt;
+    return std::istringstream(text.substr(end_of_name + 2));
+}
+
 // The scheduler's own count of the time each thread ran, in nanoseconds; nothing when the
 // system keeps none.
 std::optional<double> scheduled_seconds(pid_t process) {
@@ -32,13 +43,9 @@ std::optional<double> scheduled_seconds(pid_t process) {
 
 // From the process's statistics, in whole clock ticks (a hundredth of a second, as a rule).
 std::optional<double> ticked_seconds(pid_t process) {
-    std::ifstream stat("/proc/" + std::to_string(process) + "/stat");
-    std::string text;
-    std::getline(stat, text);
-    // The name in parentheses may hold spaces and parentheses itself: the fields start after the last ')'.
-    const std::size_t end_of_name = text.rfind(')');
-    if (end_of_name == std::string::npos) return std::nullopt;
-    std::istringstream fields(text.substr(end_of_name + 2));
+    auto stat = stat_fields(process);
+    if (!stat) return std::nullopt;
+    std::istringstream& fields = *stat;
     std::string field;
     // After the name: state is field 3; utime and stime are fields 14 and 15.
     for (int number = 3; number < 14; ++number) fields >> field;
@@ -49,6 +56,25 @@ std::optional<double> ticked_seconds(pid_t process) {
 }
 
 }  // namespace
+
+std::optional<char> run_state(pid_t process) {
+    auto fields = stat_fields(process);
+    char state = 0;
+    if (!fields || !(*fields >> state)) return std::nullopt;
+    return state;
+}
+
+std::optional<int> open_sockets(pid_t process) {
+    std::error_code error;
+    std::filesystem::directory_iterator descriptors("/proc/" + std::to_string(process) + "/fd", error);
+    if (error) return std::nullopt;
+    int sockets = 0;
+    for (const auto& descriptor : descriptors) {
+        const std::string target = std::filesystem::read_symlink(descriptor.path(), error).string();
+        sockets += target.rfind("socket:", 0) == 0 ? 1 : 0;
+    }
+    return sockets;
+}
 
 std::optional<double> processor_seconds(pid_t process) {
     if (const std::optional<double> exact = scheduled_seconds(process)) return exact;

@@ -268,4 +268,9 @@ void XClient::cover_and_uncover(WindowId window) const {
     XSync(display, False);
 }
 
+void XClient::destroy(WindowId window) const {
+    XDestroyWindow(connection_->display, window);
+    XSync(connection_->display, False);
+}
+
 }  // namespace test_support

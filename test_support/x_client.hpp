@@ -1,7 +1,8 @@
 // A test's own connection to an X display, to look at a program's window and to act on it as
 // a person would: find it by title, read its pixels back, give it the keyboard focus, press
 // and release keys (through the XTEST extension, so the keys travel the server's real input
-// path), and ask it to close as the close button does. No Xlib type shows in this header.
+// path), ask it to close as the close button does, or destroy it as another program could.
+// No Xlib type shows in this header.
 #pragma once
 
 #include <cstdint>
@@ -68,6 +69,9 @@ public:
 
     // Lays another window over the whole window and takes it away again.
     void cover_and_uncover(WindowId window) const;
+
+    // Destroys the window, as any program on the display may, whichever program made it.
+    void destroy(WindowId window) const;
 
 private:
     struct Connection;

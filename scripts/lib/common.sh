@@ -3,10 +3,10 @@
 PLONKO_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 
 # Packages the game needs to build and run.
-PLONKO_BUILD_PACKAGES=(build-essential cmake ninja-build pkg-config libsdl2-dev libpng-dev libgif-dev)
+PLONKO_BUILD_PACKAGES=(build-essential cmake ninja-build pkg-config libsdl2-dev libx11-dev libpng-dev libgif-dev)
 
 # Packages the tests need on top of those.
-PLONKO_TEST_PACKAGES=(googletest libgtest-dev libx11-dev libxtst-dev xvfb xdotool desktop-file-utils man-db groff-base
+PLONKO_TEST_PACKAGES=(googletest libgtest-dev libxtst-dev xvfb xdotool desktop-file-utils man-db groff-base
     libgl-dev debhelper devscripts lintian appstream)  # real-library build, package, software centre
 
 # Installs those of the named packages that are not installed yet, as root or through sudo.

@@ -10,6 +10,7 @@
 #include "kind_supply.hpp"
 #include "raylib.h"
 #include "renderer.hpp"
+#include "stop_signals.hpp"
 
 namespace {
 
@@ -32,8 +33,10 @@ void run_frame_loop() {
     // Nothing in the loop waits or reads the system's input itself: the EndDrawing that ends
     // draw_game shows the frame, waits for the frame's end on the layer's grid of 1/30 s and
     // then polls the keys. The next pass's WindowShouldClose, GetFrameTime and key tests read
-    // what that call left, so they act on keys that are fresh.
-    while (!WindowShouldClose()) {
+    // what that call left, so they act on keys that are fresh. The window asks to close for
+    // Escape and its close button, the process is asked to stop by a signal; either ends the
+    // loop after the frame in progress.
+    while (!WindowShouldClose() && !stop_requested()) {
         const float dt = GetFrameTime();
         update_frame(game, timers, dt);
         draw_game(game);

@@ -5,20 +5,21 @@
 namespace e2e {
 
 std::unique_ptr<ChildProcess> start_game(const std::filesystem::path& working_folder, const std::string& display,
-                                         ChildStdout output) {
+                                         ChildStdout output, std::optional<unsigned long> file_size_limit) {
     test_support::ChildSetup setup;
     setup.working_folder = working_folder;
     setup.display = display;
     setup.output = output;
+    setup.file_size_limit = file_size_limit;
     return std::make_unique<ChildProcess>(PLONKO_PATH, setup);
 }
 
-void GameWindow::launch(ChildStdout output) {
+void GameWindow::launch(ChildStdout output, std::optional<unsigned long> file_size_limit) {
     std::string error;
     display_ = test_support::VirtualDisplay::start(error);
     ASSERT_TRUE(display_) << error;
     started_ = std::chrono::steady_clock::now();
-    process_ = start_game(work_.path(), display_->name(), output);
+    process_ = start_game(work_.path(), display_->name(), output, file_size_limit);
     client_ = test_support::XClient::connect(display_->name());
     ASSERT_TRUE(client_) << "cannot connect to " << display_->name() << ", or it has no XTEST";
     std::optional<test_support::WindowId> found;
@@ -30,6 +31,24 @@ void GameWindow::launch(ChildStdout output) {
                                    << process_->standard_error();
     window_ = *found;
     client_->focus(window_);
+}
+
+void GameWindow::start_recording() {
+    press("Control_L");
+    tap("F12");
+    release("Control_L");
+    std::error_code error;
+    // A frame of the game takes a few kilobytes.
+    const bool grown = test_support::wait_for([&] {
+        const auto size = std::filesystem::file_size(recording_file(), error);
+        return !error && size > 20000;
+    });
+    ASSERT_TRUE(grown) << "no recording grew; standard output:\n" << process_->standard_output();
+}
+
+void GameWindow::stop_display() {
+    client_.reset();
+    display_->stop();
 }
 
 std::optional<Picture> GameWindow::capture() const {

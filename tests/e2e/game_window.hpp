@@ -28,15 +28,21 @@ using test_support::ChildProcess;
 using test_support::ChildStdout;
 
 // The game as a user starts it: the built program in a working folder of its own, on the
-// display given ("" for none), with its standard output in a file or in a pipe nobody reads.
+// display given ("" for none), with its standard output in a file or in a pipe nobody reads,
+// and files limited to the given size, if one is.
 std::unique_ptr<ChildProcess> start_game(const std::filesystem::path& working_folder, const std::string& display,
-                                         ChildStdout output);
+                                         ChildStdout output,
+                                         std::optional<unsigned long> file_size_limit = std::nullopt);
 
 class GameWindow : public ::testing::Test {
 protected:
     // Starts the server and the game and waits for the game's window. Use with
     // ASSERT_NO_FATAL_FAILURE.
-    void launch(ChildStdout output = ChildStdout::File);
+    void launch(ChildStdout output = ChildStdout::File, std::optional<unsigned long> file_size_limit = std::nullopt);
+
+    // Stops the X server under the game, as when it dies. The test's own connection to it is
+    // closed first: from then on the window can no longer be read or given keys.
+    void stop_display();
 
     // What the window shows now; nothing once it cannot be read (the program has ended).
     std::optional<Picture> capture() const;
@@ -52,6 +58,11 @@ protected:
 
     // The falling piece when it shows unturned.
     static std::optional<Piece> unturned_piece(const Picture& picture);
+
+    // Presses Ctrl+F12 and waits until the recording's file (the first, screenrec000.gif) holds
+    // a few frames. Use with ASSERT_NO_FATAL_FAILURE.
+    void start_recording();
+    std::filesystem::path recording_file() const { return work_.path() / "screenrec000.gif"; }
 
     // Presses P and waits until "Paused" shows (or goes, when resuming) with the board in view.
     void toggle_pause_and_wait(bool now_paused);

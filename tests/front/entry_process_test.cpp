@@ -1,7 +1,11 @@
 // The program's ends as a parent process sees them: exit status, standard output and error.
 #include <gtest/gtest.h>
 
+#include <csignal>
+
 #include "child_process.hpp"
+#include "process_usage.hpp"
+#include "wait_for.hpp"
 
 namespace {
 
@@ -43,6 +47,24 @@ TEST(EntryProcess, EndsAndMessages) {
         if (c.stdout_kind == ChildStdout::Pipe) { EXPECT_EQ(result.out, c.out); }
         EXPECT_EQ(result.err, c.err);
     }
+}
+
+// A reader that has stopped reading: the report line waits for it as any line-buffered output
+// would, and a stop signal ends the wait. The line is dropped, and the program ends as it does
+// for any stop: status 0, the window closed, no message.
+TEST(EntryProcess, AStopSignalEndsTheWaitForAReaderThatStoppedReading) {
+    test_support::ChildSetup setup;
+    setup.arguments = {"clear-lines"};
+    setup.output = ChildStdout::FullPipe;
+    test_support::ChildProcess child(scripted, setup);
+    // The scripted game never waits for anything but its standard output.
+    ASSERT_TRUE(test_support::wait_for([&] { return test_support::run_state(child.pid()) == 'S'; }))
+        << "never waited";
+    kill(child.pid(), SIGTERM);
+    const std::optional<int> status = child.wait_for_exit(test_support::GENEROUS_WAIT);
+    ASSERT_TRUE(status) << "still waiting for the reader after SIGTERM";
+    EXPECT_EQ(*status, 0) << "ended by signal " << child.end_signal();
+    EXPECT_EQ(child.standard_error(), "CloseWindow called 1 times\n");
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "kind_supply_testing.hpp"
 #include "recording_double.hpp"
 #include "standard_streams.hpp"
+#include "stop_signals.hpp"
 
 namespace {
 
@@ -45,6 +46,7 @@ int no_entropy(void*, std::size_t) { return ENOSYS; }
 }  // namespace
 
 int main(int argc, char** argv) {
+    install_stop_signals();
     prepare_standard_streams();
     const std::string scenario = argc > 1 ? argv[1] : "";
     kind_supply_testing::script({PieceKind::O});

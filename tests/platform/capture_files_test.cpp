@@ -4,11 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <numeric>
 #include <string>
 
@@ -75,6 +78,25 @@ TEST(NumberedFile, ADirectoryThatTakesNoFilesIsReportedWithTheReason) {
     EXPECT_EQ(created.name, "screenrec000.gif");
 }
 
+// A folder, as the file system would answer, in which every number of up to five digits is taken.
+int all_five_digit_numbers_taken(const char* name) {
+    const std::string digits = std::string(name).substr(std::string("screenshot").size(), 6);
+    if (digits.find('.') != std::string::npos) {
+        errno = EEXIST;
+        return -1;
+    }
+    return 1000;  // stands for the new file's descriptor
+}
+
+TEST(NumberedFile, WhenEveryNumberOfOneWidthIsTakenTheNextPressStillSaves) {
+    int next = 0;
+    const numbered_file::Created created =
+        numbered_file::create_next("screenshot", ".png", next, all_five_digit_numbers_taken);
+    EXPECT_EQ(created.descriptor, 1000);
+    EXPECT_EQ(created.name, "screenshot100000.png");
+    EXPECT_EQ(next, 100001);
+}
+
 TEST(ScreenshotPng, ReadsBackPixelForPixel) {
     test_support::ScratchWorkingDirectory directory;
     PixelBuffer buffer(48, 40);
@@ -106,7 +128,10 @@ TEST(GifRecording, FramesReadBackAsDrawnWithDelaysThatFollowTheFrameTimes) {
         draw_sample(buffer, frame);
         ASSERT_TRUE(gif_recording::add_frame(recording, buffer.canvas, 1.0f / 30.0f, error)) << error;
     }
-    ASSERT_TRUE(gif_recording::finish(recording, error)) << error;
+    const gif_recording::Ending ending = gif_recording::finish(recording);
+    ASSERT_TRUE(ending.kept) << ending.failure;
+    EXPECT_EQ(ending.failure, "");
+    EXPECT_EQ(ending.frames, 30);
 
     const auto animation = test_support::read_gif("rec.gif");
     ASSERT_TRUE(animation.has_value());
@@ -138,7 +163,7 @@ TEST(GifRecording, AFrameOfManyColoursFallsBackToAColourCube) {
     std::string error;
     ASSERT_TRUE(gif_recording::begin(recording, open("many.gif", O_WRONLY | O_CREAT | O_EXCL, 0644), 32, 32, error));
     ASSERT_TRUE(gif_recording::add_frame(recording, buffer.canvas, 0.1f, error)) << error;
-    ASSERT_TRUE(gif_recording::finish(recording, error)) << error;
+    ASSERT_TRUE(gif_recording::finish(recording).kept);
     const auto animation = test_support::read_gif("many.gif");
     ASSERT_TRUE(animation.has_value());
     ASSERT_EQ(animation->frames.size(), 1u);
@@ -154,18 +179,83 @@ TEST(GifRecording, AFrameOfManyColoursFallsBackToAColourCube) {
 }
 
 TEST(GifRecording, AFullDeviceIsReportedAndTheFileStillReleased) {
-    PixelBuffer buffer(360, 410);
     gif_recording::Recording recording;
     std::string error;
-    bool all_written = gif_recording::begin(recording, open("/dev/full", O_WRONLY), 360, 410, error);
-    for (int frame = 0; all_written && frame < 10; ++frame) {
-        draw_sample(buffer, frame);
-        all_written = gif_recording::add_frame(recording, buffer.canvas, 0.1f, error);
-    }
-    all_written = gif_recording::finish(recording, error) && all_written;
-    EXPECT_FALSE(all_written);
-    EXPECT_FALSE(error.empty());
+    EXPECT_FALSE(gif_recording::begin(recording, open("/dev/full", O_WRONLY), 360, 410, error));
+    EXPECT_EQ(error, "No space left on device");
     EXPECT_EQ(recording.file, nullptr);
+    EXPECT_FALSE(gif_recording::finish(recording).kept);
+}
+
+// The file-size limit stands in for a disk that fills up: writes past it fail with EFBIG (the
+// signal the limit would send is ignored meanwhile).
+struct FileSizeLimit {
+    explicit FileSizeLimit(rlim_t bytes) {
+        previous_action = std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &previous);
+        rlimit limited = previous;
+        limited.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limited);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &previous);
+        std::signal(SIGXFSZ, previous_action);
+    }
+    rlimit previous{};
+    void (*previous_action)(int) = SIG_DFL;
+};
+
+TEST(GifRecording, ARecordingEndedEarlyKeepsTheFramesRecordedBefore) {
+    constexpr rlim_t LIMIT = 6000;
+    struct Case {
+        const char* what;
+        std::string failure;
+        std::function<bool(gif_recording::Recording&, PixelBuffer&, std::string&)> next_frame;
+    };
+    const Case cases[] = {
+        {"the disk fills", "File too large",
+         [](gif_recording::Recording& recording, PixelBuffer& buffer, std::string& error) {
+             const FileSizeLimit limit(LIMIT);
+             return gif_recording::add_frame(recording, buffer.canvas, 0.1f, error);
+         }},
+        {"the window changes size", "the window changed size",
+         [](gif_recording::Recording& recording, PixelBuffer& buffer, std::string& error) {
+             if (recording.frames < 5) return gif_recording::add_frame(recording, buffer.canvas, 0.1f, error);
+             PixelBuffer larger(buffer.canvas.width + 1, buffer.canvas.height);
+             return gif_recording::add_frame(recording, larger.canvas, 0.1f, error);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test_support::ScratchWorkingDirectory directory;
+        PixelBuffer buffer(48, 40);
+        gif_recording::Recording recording;
+        std::string error;
+        ASSERT_TRUE(gif_recording::begin(recording, open("rec.gif", O_WRONLY | O_CREAT | O_EXCL, 0644), 48, 40, error));
+        int added = 0;
+        for (int frame = 0; frame < 1000; ++frame) {
+            draw_sample(buffer, frame % 30);
+            if (!c.next_frame(recording, buffer, error)) break;
+            ++added;
+        }
+        EXPECT_EQ(error, c.failure);
+        ASSERT_GT(added, 1);
+        draw_sample(buffer, 0);
+        EXPECT_FALSE(gif_recording::add_frame(recording, buffer.canvas, 0.1f, error)) << "no frame after the failure";
+
+        const gif_recording::Ending ending = gif_recording::finish(recording);
+        EXPECT_TRUE(ending.kept);
+        EXPECT_EQ(ending.frames, added);
+        EXPECT_EQ(ending.failure, c.failure);
+        const auto animation = test_support::read_gif("rec.gif");
+        ASSERT_TRUE(animation.has_value()) << "not a complete GIF";
+        ASSERT_EQ(animation->frames.size(), static_cast<std::size_t>(added));
+        draw_sample(buffer, (added - 1) % 30);
+        expect_same_picture(animation->frames.back(), buffer);
+        EXPECT_LE(std::filesystem::file_size("rec.gif"), LIMIT);
+    }
 }
 
 }  // namespace

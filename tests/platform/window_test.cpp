@@ -110,7 +110,7 @@ TEST(LayerWindow, EachKeyOfTheGameArrivesUnderItsCodeAsATapForOneFrame) {
     EXPECT_FALSE(WindowShouldClose());
 }
 
-TEST(LayerWindow, EscapeTheCloseButtonSigintAndSigtermEachAskTheWindowToClose) {
+TEST(LayerWindow, EscapeAndTheCloseButtonEachAskTheWindowToClose) {
     struct Case {
         const char* what;
         std::function<void(WindowId)> act;
@@ -118,8 +118,6 @@ TEST(LayerWindow, EscapeTheCloseButtonSigintAndSigtermEachAskTheWindowToClose) {
     const Case cases[] = {
         {"Escape", [](WindowId) { x_client().tap("Escape"); }},
         {"close button", [](WindowId id) { x_client().request_close(id); }},
-        {"SIGINT", [](WindowId) { std::raise(SIGINT); }},
-        {"SIGTERM", [](WindowId) { std::raise(SIGTERM); }},
     };
     for (const Case& c : cases) {
         OpenWindow window;
@@ -129,7 +127,6 @@ TEST(LayerWindow, EscapeTheCloseButtonSigintAndSigtermEachAskTheWindowToClose) {
         c.act(*window.id);
         EXPECT_TRUE(frames_until(WindowShouldClose)) << c.what;
     }
-    EXPECT_EQ(std::signal(SIGTERM, SIG_DFL), SIG_DFL) << "the default handler is back after CloseWindow";
 }
 
 TEST(LayerWindow, F12SavesTheWindowAsAPngUnderTheNextFreeName) {
@@ -272,10 +269,21 @@ TEST(LayerWindow, OffersTheWindowManagerTheIconTheBuildPaintsForTheMenu) {
 
 TEST(LayerWindow, OpensLogsAndClosesCleanlyAndCloseWindowIsHarmlessTwice) {
     display();
+    const auto stop_signal_handlers = [] {
+        std::vector<void (*)(int)> handlers;
+        for (const int signal_number : {SIGINT, SIGTERM, SIGHUP}) {
+            struct sigaction now {};
+            sigaction(signal_number, nullptr, &now);
+            handlers.push_back(now.sa_handler);
+        }
+        return handlers;
+    };
+    const auto handlers_before = stop_signal_handlers();
     CapturedStdout output;
     SetConfigFlags(FLAG_VSYNC_HINT);
     InitWindow(WIDTH, HEIGHT, "Plonko");
     ASSERT_TRUE(IsWindowReady());
+    EXPECT_EQ(stop_signal_handlers(), handlers_before) << "the stop signals are the program's own business";
     SetTargetFPS(30);
     frame(draw_known_frame);
     CloseWindow();

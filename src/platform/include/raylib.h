@@ -47,7 +47,7 @@ enum KeyboardKey {
 void SetConfigFlags(unsigned int flags);                // before InitWindow
 void InitWindow(int width, int height, const char *title);
 bool IsWindowReady(void);                               // true once the window can be used
-bool WindowShouldClose(void);                           // close button, exit key, SIGINT, SIGTERM
+bool WindowShouldClose(void);                           // close button, exit key
 void CloseWindow(void);                                 // releases everything; harmless twice
 
 // Frame pacing: sdl/frame_clock.cpp.

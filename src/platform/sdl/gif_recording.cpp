@@ -2,11 +2,13 @@
 
 #include <gif_lib.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cmath>
-
-#include <unistd.h>
+#include <cstring>
 
 namespace gif_recording {
 namespace {
@@ -94,34 +96,84 @@ int table_size_for(int count) {
     return size;
 }
 
-bool failed(const GifFileType& file, std::string& error) {
-    error = GifErrorString(file.Error);
+FileOutput& output_of(const Recording& recording) { return *static_cast<FileOutput*>(recording.file->UserData); }
+
+// giflib's output: the bytes go straight to the file, counted, with nothing left in a buffer.
+// After a write has failed, nothing more is written: the file keeps what came before.
+int write_to_file(GifFileType* file, const GifByteType* bytes, int count) {
+    FileOutput& output = *static_cast<FileOutput*>(file->UserData);
+    int done = 0;
+    while (output.error_number == 0 && done < count) {
+        const ssize_t written = write(output.descriptor, bytes + done, static_cast<std::size_t>(count - done));
+        if (written > 0) {
+            done += static_cast<int>(written);
+            output.written += written;
+        } else if (written == 0 || errno != EINTR) {
+            output.error_number = written == 0 ? EIO : errno;
+        }
+    }
+    return done;
+}
+
+// Notes the first failure, which ends the recording, and passes it on.
+bool failed(Recording& recording, const std::string& why, std::string& error) {
+    if (recording.failure.empty()) recording.failure = why;
+    error = recording.failure;
     return false;
+}
+
+bool write_failed(Recording& recording, std::string& error) {
+    const int error_number = output_of(recording).error_number;
+    return failed(recording, error_number != 0 ? std::strerror(error_number) : GifErrorString(recording.file->Error),
+                  error);
+}
+
+// Ends the GIF file (writing its trailer, unless a write has failed already) and hands back its
+// output, still open.
+std::unique_ptr<FileOutput> close_gif(GifFileType* file) {
+    std::unique_ptr<FileOutput> output(static_cast<FileOutput*>(file->UserData));
+    int ignored = 0;
+    EGifCloseFile(file, &ignored);
+    return output;
+}
+
+// Cuts off whatever follows the last whole frame (a frame cut short by a failed write, a
+// trailer that did not go in) and ends the file there.
+bool end_after_last_whole_frame(int descriptor, std::int64_t end) {
+    const GifByteType trailer = ';';  // a GIF file's last byte
+    return ftruncate(descriptor, end) == 0 && pwrite(descriptor, &trailer, 1, end) == 1;
 }
 
 }  // namespace
 
-void CloseGif::operator()(GifFileType* file) const {
-    int ignored = 0;
-    EGifCloseFile(file, &ignored);
+FileOutput::~FileOutput() {
+    if (descriptor >= 0) close(descriptor);
 }
 
+void CloseGif::operator()(GifFileType* file) const { close_gif(file); }
+
 bool begin(Recording& recording, int descriptor, int width, int height, std::string& error) {
+    recording = Recording{};
+    auto output = std::make_unique<FileOutput>();
+    output->descriptor = descriptor;
     int open_error = 0;
-    GifFileType* opened = EGifOpenFileHandle(descriptor, &open_error);
-    if (opened == nullptr) {
+    recording.file.reset(EGifOpen(output.get(), write_to_file, &open_error));
+    if (!recording.file) {
         error = GifErrorString(open_error);
-        close(descriptor);
         return false;
     }
-    recording = Recording{};
-    recording.file.reset(opened);
+    output.release();  // the file owns it now
     recording.width = width;
     recording.height = height;
     recording.indices.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
     GifFileType& file = *recording.file;
     EGifSetGifVersion(&file, true);
-    if (EGifPutScreenDesc(&file, width, height, 8, 0, nullptr) != GIF_OK) return failed(file, error);
+    if (EGifPutScreenDesc(&file, width, height, 8, 0, nullptr) != GIF_OK) {
+        write_failed(recording, error);
+        recording = Recording{};
+        return false;
+    }
+    recording.whole_frames_end = output_of(recording).written;
     return true;
 }
 
@@ -138,9 +190,9 @@ bool add_frame(Recording& recording, const canvas::Canvas& picture, float second
         error = "no recording in progress";
         return false;
     }
+    if (!recording.failure.empty()) return failed(recording, recording.failure, error);
     if (picture.width != recording.width || picture.height != recording.height) {
-        error = "the window changed size";
-        return false;
+        return failed(recording, "the window changed size", error);
     }
     GifFileType& file = *recording.file;
     Palette palette;
@@ -154,33 +206,37 @@ bool add_frame(Recording& recording, const canvas::Canvas& picture, float second
     GifByteType extension[4];
     const std::size_t extension_length = EGifGCBToExtension(&timing, extension);
     if (EGifPutExtension(&file, GRAPHICS_EXT_FUNC_CODE, static_cast<int>(extension_length), extension) != GIF_OK) {
-        return failed(file, error);
+        return write_failed(recording, error);
     }
 
     std::unique_ptr<ColorMapObject, void (*)(ColorMapObject*)> color_map(
         GifMakeMapObject(table_size_for(palette.count), palette.colors.data()), GifFreeMapObject);
-    if (!color_map) {
-        error = "out of memory";
-        return false;
-    }
+    if (!color_map) return failed(recording, "out of memory", error);
     if (EGifPutImageDesc(&file, 0, 0, recording.width, recording.height, false, color_map.get()) != GIF_OK) {
-        return failed(file, error);
+        return write_failed(recording, error);
     }
     for (int y = 0; y < recording.height; ++y) {
         GifPixelType* row = recording.indices.data() + static_cast<std::ptrdiff_t>(y) * recording.width;
-        if (EGifPutLine(&file, row, recording.width) != GIF_OK) return failed(file, error);
+        if (EGifPutLine(&file, row, recording.width) != GIF_OK) return write_failed(recording, error);
     }
+    // The last line flushes the frame's compressed data to the file: the frame is whole.
     ++recording.frames;
+    recording.whole_frames_end = output_of(recording).written;
     return true;
 }
 
-bool finish(Recording& recording, std::string& error) {
-    if (!recording.file) return true;
-    int close_error = 0;
-    const bool closed = EGifCloseFile(recording.file.release(), &close_error) == GIF_OK;
-    if (!closed) error = GifErrorString(close_error);
+Ending finish(Recording& recording) {
+    Ending ending;
+    if (!recording.file) return ending;
+    const std::unique_ptr<FileOutput> still_open = close_gif(recording.file.release());
+    const FileOutput& output = *still_open;
+    if (recording.failure.empty() && output.error_number != 0) recording.failure = std::strerror(output.error_number);
+    ending.frames = recording.frames;
+    ending.failure = recording.failure;
+    ending.kept = recording.failure.empty() ||
+                  (recording.frames > 0 && end_after_last_whole_frame(output.descriptor, recording.whole_frames_end));
     recording = Recording{};
-    return closed;
+    return ending;  // and the file is closed
 }
 
 }  // namespace gif_recording

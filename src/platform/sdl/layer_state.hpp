@@ -1,9 +1,11 @@
 // Everything the layer holds between calls, in one record. Each part of it belongs to one file,
 // the only one that changes it: the window to window.cpp, the pixels to window_surface.cpp, the
-// keys to keyboard.cpp, the clock to frame_clock.cpp, the captures to window_captures.cpp. The
-// program has one window and one thread, so there is one record, reached through layer().
+// keys to keyboard.cpp, the clock to frame_clock.cpp, the captures to window_captures.cpp, the
+// handlers of a lost display to display_loss.cpp. The program has one window and one thread,
+// so there is one record, reached through layer().
 #pragma once
 
+#include "display_loss.hpp"
 #include "frame_clock.hpp"
 #include "keyboard.hpp"
 #include "window.hpp"
@@ -16,6 +18,7 @@ struct LayerState {
     keyboard::Keyboard keys;
     frame_clock::FrameClock clock;
     window_captures::Captures captures;
+    display_loss::Watch display_watch;
 };
 
 inline LayerState& layer() {

@@ -1,16 +1,24 @@
 #include "log_line.hpp"
 
 #include <SDL.h>
+#include <poll.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
-#include <stdio_ext.h>
 
 namespace log_line {
 namespace {
 
-// Long enough for any message the layer writes; a longer one is cut, not split.
+// Long enough for any message the layer writes; a longer one is cut, not split. Below the
+// system's PIPE_BUF, so a pipe with room takes a line whole, in one piece.
 constexpr int LINE_CAPACITY = 512;
+
+// Log lines that found standard output not ready since the last one written. The one piece of
+// the layer's state outside its state record: every part of the layer writes log lines, also
+// when no window is open.
+int lines_dropped = 0;
 
 const char* prefix_of(Level level) {
     switch (level) {
@@ -21,26 +29,53 @@ const char* prefix_of(Level level) {
     return "INFO: ";
 }
 
-void write_whole_line(const char* text) {
-    if (std::fputs(text, stdout) == EOF || std::fflush(stdout) == EOF) {
-        // Drop what is left of the line so it cannot turn up later in front of another one.
-        __fpurge(stdout);
+// Whether a write to standard output would return at once. A descriptor in error counts as
+// ready: the write then fails at once, and the line is dropped without being counted.
+bool output_ready() {
+    pollfd output{STDOUT_FILENO, POLLOUT, 0};
+    int ready = 0;
+    while ((ready = poll(&output, 1, 0)) < 0 && errno == EINTR) {
     }
-    std::clearerr(stdout);
+    return ready > 0;
 }
 
-void format_and_write(Level level, const char* format, std::va_list arguments) {
-    char text[LINE_CAPACITY];
-    int length = std::snprintf(text, sizeof text, "%s", prefix_of(level));
-    if (length < 0) return;
-    const int message_length = std::vsnprintf(text + length, sizeof text - static_cast<std::size_t>(length) - 1,
+// Puts "<prefix><message>\n" at text and returns its length, the message cut to fit.
+int format_line(char* text, Level level, const char* format, std::va_list arguments) {
+    int length = std::snprintf(text, LINE_CAPACITY, "%s", prefix_of(level));
+    if (length < 0) return 0;
+    const int message_length = std::vsnprintf(text + length, LINE_CAPACITY - static_cast<std::size_t>(length) - 1,
                                               format, arguments);
-    if (message_length < 0) return;
+    if (message_length < 0) return 0;
     length += message_length;
-    if (length > LINE_CAPACITY - 2) length = LINE_CAPACITY - 2;
+    if (length > LINE_CAPACITY - 2) length = LINE_CAPACITY - 2;  // where the cut message ends
     text[length] = '\n';
-    text[length + 1] = '\0';
-    write_whole_line(text);
+    return length + 1;
+}
+
+int format_drop_count(char* text) {
+    const int length = std::snprintf(text, LINE_CAPACITY, "%s%d log line%s dropped: standard output was not ready\n",
+                                     prefix_of(Level::warning), lines_dropped, lines_dropped == 1 ? "" : "s");
+    return length > 0 && length < LINE_CAPACITY ? length : 0;
+}
+
+// Hands the line to the system in one write, never through stdio's buffer, and only when the
+// output takes it without waiting: the game never stops for a log line. The shared descriptor
+// stays blocking, as the terminal or pipe is for other processes and the game's report line.
+void write_whole_line(Level level, const char* format, std::va_list arguments) {
+    if (!output_ready()) {
+        ++lines_dropped;
+        return;
+    }
+    char text[2 * LINE_CAPACITY];
+    int length = 0;
+    if (lines_dropped > 0) length = format_drop_count(text);
+    length += format_line(text + length, level, format, arguments);
+    if (length == 0) return;
+    if (::write(STDOUT_FILENO, text, static_cast<std::size_t>(length)) >= 0) {
+        lines_dropped = 0;
+    } else if (errno == EAGAIN) {
+        ++lines_dropped;  // not ready after all: another program made the shared pipe non-blocking
+    }
 }
 
 void forward_library_message(void*, int, SDL_LogPriority priority, const char* message) {
@@ -56,7 +91,7 @@ void forward_library_message(void*, int, SDL_LogPriority priority, const char* m
 void write(Level level, const char* format, ...) {
     std::va_list arguments;
     va_start(arguments, format);
-    format_and_write(level, format, arguments);
+    write_whole_line(level, format, arguments);
     va_end(arguments);
 }
 

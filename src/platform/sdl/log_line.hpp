@@ -1,14 +1,17 @@
 // The layer's own log lines on standard output: "INFO: ", "WARNING: " or "ERROR: " and a
-// message. They share the game's line-buffered standard output, so each line is handed over
-// whole and flushed at once and never mixes with a report line. They are best effort: a line
-// that cannot be written is dropped, nothing of it is left in the buffer, and the game goes on.
+// message. They share the game's standard output with its report line, so each line is handed
+// to the system whole, in one write, and never mixes with another. They are best effort and
+// never make the game wait: a line that the output cannot take at once (a pipe whose reader has
+// stopped reading is full) is dropped, and once the output takes lines again, one warning line
+// says how many were dropped, before the next line. A line that the output refuses (a closed
+// pipe, a full disk) is dropped without a trace.
 #pragma once
 
 namespace log_line {
 
 enum class Level { info, warning, error };
 
-// Writes one line at the level, printf-style. Never fails.
+// Writes one line at the level, printf-style. Never fails and never waits.
 void write(Level level, const char* format, ...) __attribute__((format(printf, 2, 3)));
 
 // Routes the system library's own log messages into these lines (warnings and above) and

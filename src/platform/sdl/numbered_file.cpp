@@ -4,35 +4,31 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <limits>
 
 namespace numbered_file {
-namespace {
 
-// Enough names for any session; past this the directory is taken to be unusable.
-constexpr int NAMES_TRIED = 100000;
+int create_exclusive(const char* name) { return open(name, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644); }
 
-}  // namespace
-
-Created create_next(const char* stem, const char* extension, int& next_number) {
+Created create_next(const char* stem, const char* extension, int& next_number, CreateExclusive create) {
     Created created;
-    for (int tried = 0; tried < NAMES_TRIED; ++tried, ++next_number) {
+    while (true) {
         char name[256];
         std::snprintf(name, sizeof name, "%s%03d%s", stem, next_number, extension);
-        const int descriptor = open(name, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        created.name = name;
+        const int descriptor = create(name);
         if (descriptor >= 0) {
             created.descriptor = descriptor;
-            created.name = name;
             ++next_number;
             return created;
         }
-        if (errno != EEXIST) {
+        // Any failure but a taken name would fail for the next name too.
+        if (errno != EEXIST || next_number == std::numeric_limits<int>::max()) {
             created.errno_value = errno;
-            created.name = name;
             return created;
         }
+        ++next_number;
     }
-    created.errno_value = EEXIST;
-    return created;
 }
 
 }  // namespace numbered_file

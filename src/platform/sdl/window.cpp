@@ -19,7 +19,7 @@ constexpr SDL_EventType IGNORED_EVENTS[] = {
 };
 
 void prepare_library() {
-    // The layer's own handlers turn SIGINT and SIGTERM into a close request.
+    // Stop signals are the program's business: the library installs no handlers of its own.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     // Draw into the window's own pixels: no hidden renderer, which would mean software GL here.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
@@ -41,12 +41,18 @@ bool choose_display() {
     return true;
 }
 
+// Closes the library's connection to the display, then lets go of the handlers for losing it.
+void quit_library(LayerState& state) {
+    SDL_Quit();
+    display_loss::remove(state.display_watch);
+}
+
 void give_up(LayerState& state, const char* what) {
     log_line::write(log_line::Level::warning, "no window: %s: %s", what, SDL_GetError());
     window_surface::detach(state.surface);
     if (state.window.handle != nullptr) SDL_DestroyWindow(state.window.handle);
     state.window.handle = nullptr;
-    SDL_Quit();
+    quit_library(state);
 }
 
 void report_pacing(const LayerState& state) {
@@ -75,9 +81,10 @@ void InitWindow(int width, int height, const char* title) {
         log_line::write(log_line::Level::warning, "no window: no display to show it on (DISPLAY is not set)");
         return;
     }
+    display_loss::install(state.display_watch);
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         log_line::write(log_line::Level::warning, "no window: no display to show it on: %s", SDL_GetError());
-        SDL_Quit();
+        quit_library(state);
         return;
     }
     state.window.handle = SDL_CreateWindow(title != nullptr ? title : "", SDL_WINDOWPOS_CENTERED,
@@ -92,7 +99,6 @@ void InitWindow(int width, int height, const char* title) {
 
     canvas::clear(state.surface.canvas, BLACK);
     window_surface::present(state.surface, state.window.handle);
-    stop_signals::install(state.window.previous_signal_handlers);
     frame_clock::start(state.clock, frame_clock::now());
     read_window_events(state);
     log_line::write(log_line::Level::info, "window \"%s\" open, %d x %d pixels", title != nullptr ? title : "",
@@ -105,7 +111,7 @@ bool IsWindowReady(void) { return window_open(layer()); }
 bool WindowShouldClose(void) {
     const LayerState& state = layer();
     // Without a window there is nothing to run a frame loop for.
-    return !window_open(state) || state.window.close_requested || stop_signals::received();
+    return !window_open(state) || state.window.close_requested;
 }
 
 void CloseWindow(void) {
@@ -114,8 +120,7 @@ void CloseWindow(void) {
     window_captures::stop_recording(state.captures);
     window_surface::detach(state.surface);
     SDL_DestroyWindow(state.window.handle);
-    SDL_Quit();
-    stop_signals::restore(state.window.previous_signal_handlers);
+    quit_library(state);
     state = LayerState{};
     log_line::write(log_line::Level::info, "window closed");
 }

@@ -4,15 +4,12 @@
 
 #include <SDL_video.h>
 
-#include "stop_signals.hpp"
-
 namespace window {
 
 struct Window {
     unsigned int config_flags = 0;      // from SetConfigFlags, read when the window opens
     SDL_Window* handle = nullptr;       // null: no window, and every call does nothing
     bool close_requested = false;       // close button, quit request, exit key
-    stop_signals::Previous previous_signal_handlers;
 };
 
 }  // namespace window

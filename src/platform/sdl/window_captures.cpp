@@ -46,7 +46,6 @@ void start_recording(Captures& captures, const canvas::Canvas& canvas) {
     const numbered_file::Created& created = *file;
     std::string error;
     if (!gif_recording::begin(captures.recording, created.descriptor, canvas.width, canvas.height, error)) {
-        gif_recording::finish(captures.recording, error);
         unlink(created.name.c_str());
         log_line::write(log_line::Level::warning, "recording not started: writing %s failed: %s", created.name.c_str(),
                         error.c_str());
@@ -56,12 +55,22 @@ void start_recording(Captures& captures, const canvas::Canvas& canvas) {
     log_line::write(log_line::Level::info, "recording started: %s", created.name.c_str());
 }
 
-void abandon_recording(Captures& captures, const std::string& error) {
-    std::string ignored;
-    gif_recording::finish(captures.recording, ignored);
-    unlink(captures.recording_name.c_str());
-    log_line::write(log_line::Level::warning, "recording stopped and removed: writing %s failed: %s",
-                    captures.recording_name.c_str(), error.c_str());
+// Ends the recording in progress and says how: saved whole; stopped early with the frames before
+// kept; or stopped and removed, when not even those could be kept.
+void end_recording(Captures& captures) {
+    const gif_recording::Ending ending = gif_recording::finish(captures.recording);
+    const char* name = captures.recording_name.c_str();
+    if (!ending.kept) {
+        unlink(name);
+        log_line::write(log_line::Level::warning,
+                        "recording stopped and removed: writing %s failed: %s; not even its first frames could be kept",
+                        name, ending.failure.c_str());
+    } else if (!ending.failure.empty()) {
+        log_line::write(log_line::Level::warning, "recording stopped: writing %s failed: %s; its first %d frames are kept in it",
+                        name, ending.failure.c_str(), ending.frames);
+    } else {
+        log_line::write(log_line::Level::info, "recording saved: %s, %d frames", name, ending.frames);
+    }
     captures.recording_name.clear();
 }
 
@@ -83,22 +92,11 @@ void handle_capture_keys(Captures& captures, const keyboard::Keyboard& keys, con
 void record_frame(Captures& captures, const canvas::Canvas& canvas, float seconds) {
     if (!recording(captures)) return;
     std::string error;
-    if (!gif_recording::add_frame(captures.recording, canvas, seconds, error)) abandon_recording(captures, error);
+    if (!gif_recording::add_frame(captures.recording, canvas, seconds, error)) end_recording(captures);
 }
 
 void stop_recording(Captures& captures) {
-    if (!recording(captures)) return;
-    const int frames = captures.recording.frames;
-    std::string error;
-    if (!gif_recording::finish(captures.recording, error)) {
-        unlink(captures.recording_name.c_str());
-        log_line::write(log_line::Level::warning, "recording not saved: finishing %s failed: %s",
-                        captures.recording_name.c_str(), error.c_str());
-    } else {
-        log_line::write(log_line::Level::info, "recording saved: %s, %d frames", captures.recording_name.c_str(),
-                        frames);
-    }
-    captures.recording_name.clear();
+    if (recording(captures)) end_recording(captures);
 }
 
 }  // namespace window_captures

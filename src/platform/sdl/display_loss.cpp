@@ -1,0 +1,67 @@
+#include "display_loss.hpp"
+
+#include <SDL.h>
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+
+#include "layer_state.hpp"
+#include "log_line.hpp"
+
+namespace display_loss {
+namespace {
+
+// The program's one failure status, as for every other failure that ends it.
+constexpr int EXIT_DISPLAY_LOST = 101;
+
+// Finishes a recording in progress (file writes and a log line only, no call to the display),
+// says what happened on standard error and ends the program.
+[[noreturn]] void leave(const char* what_happened) {
+    window_captures::stop_recording(layer().captures);
+    std::fprintf(stderr, "%s: %s; the game cannot go on\n", program_invocation_short_name, what_happened);
+    std::exit(EXIT_DISPLAY_LOST);
+}
+
+// The connection is gone (the server died or dropped it): nothing more can be shown or read.
+int on_lost_connection(Display*) { leave("the connection to the display was lost"); }
+
+bool is_about_the_window(const XErrorEvent& error) {
+    const LayerState& state = layer();
+    if (!window_open(state) || (error.error_code != BadWindow && error.error_code != BadDrawable)) return false;
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    return SDL_GetWindowWMInfo(state.window.handle, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_X11 &&
+           info.info.x11.display == error.display && info.info.x11.window == error.resourceid;
+}
+
+// A request the server refused. One about the game's window, which no longer exists, means
+// another program destroyed it. Anything else is reported and the game goes on, where Xlib's
+// own handler would end it.
+int on_refused_request(Display*, XErrorEvent* error) {
+    if (is_about_the_window(*error)) leave("the window was destroyed by another program");
+    log_line::write(log_line::Level::warning, "the display refused a request (error %d, request %d.%d)",
+                    error->error_code, error->request_code, error->minor_code);
+    return 0;
+}
+
+}  // namespace
+
+void install(Watch& watch) {
+    if (watch.installed) return;
+    watch.previous_error_handler = reinterpret_cast<void (*)()>(XSetErrorHandler(on_refused_request));
+    watch.previous_io_error_handler = reinterpret_cast<void (*)()>(XSetIOErrorHandler(on_lost_connection));
+    watch.installed = true;
+}
+
+void remove(Watch& watch) {
+    if (!watch.installed) return;
+    XSetErrorHandler(reinterpret_cast<XErrorHandler>(watch.previous_error_handler));
+    XSetIOErrorHandler(reinterpret_cast<XIOErrorHandler>(watch.previous_io_error_handler));
+    watch = Watch{};
+}
+
+}  // namespace display_loss

@@ -1,0 +1,29 @@
+// A display that goes away under the game: the X server dies, or another program destroys the
+// game's window. Xlib's own handlers would end the process on the spot, with status 1, its own
+// text, and a recording cut off without its end. The layer's handlers leave cleanly instead: a
+// recording in progress is finished into a valid file, standard error says what happened in
+// the program's own words, and the program ends with its failure status, 101. The window is
+// not closed (there is nothing left to close it on), so no "window closed" line is written.
+//
+// The system library keeps no handler of its own for a lost connection, and it chains its
+// protocol error handler to the one in place when it opens the display; so these go in before
+// it opens the display and come out after it has closed it.
+#pragma once
+
+namespace display_loss {
+
+// The handlers that were in place before, put back by remove: Xlib's own, as a rule. Kept as
+// plain function pointers so that no Xlib type shows here.
+struct Watch {
+    bool installed = false;
+    void (*previous_error_handler)() = nullptr;
+    void (*previous_io_error_handler)() = nullptr;
+};
+
+// Installs the handlers; harmless when they are in place already.
+void install(Watch& watch);
+
+// Puts the previous handlers back; harmless when nothing is installed.
+void remove(Watch& watch);
+
+}  // namespace display_loss
