@@ -206,7 +206,9 @@ check_first_run() {
             ! xdotool search --class "^$window_class\$" 2>/dev/null | grep -qx "$window"; then
             fail "the window's class is not $window_class"
         fi
-        xdotool key --window "$window" Escape
+        # The game answers the press within a frame and closes its window, which may be gone
+        # by the time xdotool sends the release to it; the exit status below is what counts.
+        xdotool key --window "$window" Escape 2>/dev/null || true
         wait_for_game_exit
         [ "$game_status" = 0 ] || fail "after Escape the program's exit status is $game_status, not 0"
     fi
