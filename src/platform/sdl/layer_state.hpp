@@ -32,6 +32,9 @@ inline bool window_open(const LayerState& state) { return state.window.handle !=
 // which the next frame then shows whole.
 inline void read_window_events(LayerState& state) {
     const keyboard::WindowRequests requests = keyboard::read_events(state.keys);
-    if (requests.close) state.window.close_requested = true;
+    if (requests.close) {
+        display_loss::leave_if_connection_lost(state.window.handle);
+        state.window.close_requested = true;
+    }
     if (requests.show_again) state.surface.show_whole_frame = true;
 }

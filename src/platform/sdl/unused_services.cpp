@@ -23,8 +23,10 @@ bool desktop_has_a_message_bus() {
 void leave_out() {
     // The game reads keys, never text: the X library's table of compose sequences for the
     // user's language (thousands of lines, read and parsed at every start) is left empty.
-    // Keys still arrive by their place on the keyboard in any layout.
-    setenv("XCOMPOSEFILE", "/dev/null", 1);
+    // Keys still arrive by their place on the keyboard in any layout. Only where the window
+    // opens on X11: on Wayland the keyboard library takes an empty file for a broken one and
+    // says so on standard error, at every keymap.
+    if (std::getenv("DISPLAY") != nullptr) setenv("XCOMPOSEFILE", "/dev/null", 1);
     // Like most games, Plonko lets the screensaver come when nobody plays.
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     // Without a bus of the desktop's, the bus library would start one of its own for the

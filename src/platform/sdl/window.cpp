@@ -9,6 +9,7 @@
 #include "log_line.hpp"
 #include "raylib.h"
 #include "unused_services.hpp"
+#include "wayland_window.hpp"
 #include "window_icon.hpp"
 
 namespace {
@@ -22,6 +23,7 @@ void prepare_library() {
     // Stop signals are the program's business: the library installs no handlers of its own.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     // Draw into the window's own pixels: no hidden renderer, which would mean software GL here.
+    // A Wayland window has no pixels of its own; wayland_window.hpp says what it does instead.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     unused_services::leave_out();
     log_line::capture_library_messages();
@@ -91,6 +93,7 @@ void InitWindow(int width, int height, const char* title) {
                                            SDL_WINDOWPOS_CENTERED, width, height, SDL_WINDOW_SHOWN);
     if (state.window.handle == nullptr) return give_up(state, "the display refused it");
     window_icon::show_on(state.window.handle);
+    wayland_window::prepare(state.window.handle, width, height);
     if (!window_surface::attach(state.surface, state.window.handle)) {
         return give_up(state, "it has no pixels to draw in");
     }

@@ -7,6 +7,7 @@
 #include "layer_state.hpp"
 #include "log_line.hpp"
 #include "raylib.h"
+#include "wayland_window.hpp"
 
 namespace window_surface {
 namespace {
@@ -43,13 +44,13 @@ bool attach(Surface& frame, SDL_Window* window) {
         log_line::write(log_line::Level::warning, "the window has no pixel buffer to draw into: %s", SDL_GetError());
         return false;
     }
-    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* shown = wayland_window::handover(window);
     if (has_whole_byte_channels(*surface->format)) {
         frame.canvas = canvas_over(*surface);
         log_line::write(log_line::Level::info,
                         "drawing path: frames drawn in software straight into the window's %s pixels, "
-                        "copied to the %s display once a frame",
-                        short_format_name(surface->format->format), driver != nullptr ? driver : "current");
+                        "%s once a frame",
+                        short_format_name(surface->format->format), shown);
         return true;
     }
     frame.staging = SDL_CreateRGBSurfaceWithFormat(0, surface->w, surface->h, 32, SDL_PIXELFORMAT_XRGB8888);
@@ -60,8 +61,8 @@ bool attach(Surface& frame, SDL_Window* window) {
     frame.canvas = canvas_over(*frame.staging);
     log_line::write(log_line::Level::info,
                     "drawing path: frames drawn in software into 32-bit pixels, converted to the window's %s "
-                    "pixels and copied to the %s display once a frame",
-                    short_format_name(surface->format->format), driver != nullptr ? driver : "current");
+                    "pixels and %s once a frame",
+                    short_format_name(surface->format->format), shown);
     return true;
 }
 
