@@ -7,7 +7,8 @@ PLONKO_BUILD_PACKAGES=(build-essential cmake ninja-build pkg-config libsdl2-dev 
 
 # Packages the tests need on top of those.
 PLONKO_TEST_PACKAGES=(googletest libgtest-dev libxtst-dev xvfb xdotool desktop-file-utils man-db groff-base
-    libgl-dev debhelper devscripts lintian appstream)  # real-library build, package, software centre
+    libgl-dev debhelper devscripts lintian appstream  # real-library build, package, software centre
+    sway grim wtype)  # a headless Wayland compositor, its screenshots and its virtual keyboard
 
 # Installs those of the named packages that are not installed yet, as root or through sudo.
 ensure_packages() {
