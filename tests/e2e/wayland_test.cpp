@@ -1,8 +1,8 @@
 // The game on a Wayland desktop with no X server beside it, under a private headless
 // compositor: its window floats at its own fixed size with the right first frame, the keys move
 // the piece, Escape and the compositor's close request end it with status 0, and a compositor
-// that goes away ends it as a lost X display does. Where no compositor can start here, the
-// tests skip and say why.
+// that goes away ends it as a lost X display does; beside an X server it still opens through
+// X11. Where no compositor can start here, the tests skip and say why.
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -104,6 +104,26 @@ TEST_F(OnWayland, AKeyMovesThePiece) {
     });
     EXPECT_TRUE(moved) << "the piece never moved left; standard error:\n" << game_->standard_error();
     EXPECT_TRUE(game_->running());
+}
+
+TEST(BesideAnXServer, TheGameOpensThroughX11) {
+    std::string error;
+    const std::optional<test_support::WaylandCompositor> compositor = test_support::WaylandCompositor::start(error);
+    if (!compositor) GTEST_SKIP() << "no Wayland compositor here: " << error;
+    const std::optional<test_support::VirtualDisplay> x_server = test_support::VirtualDisplay::start(error);
+    ASSERT_TRUE(x_server) << error;
+    const test_support::ScratchFolder work{"plonko-e2e"};
+    test_support::ChildSetup setup;
+    setup.working_folder = work.path();
+    setup.display = x_server->name();
+    setup.environment = compositor->client_environment();
+    ChildProcess game(PLONKO_PATH, setup);
+    std::string out;
+    ASSERT_TRUE(test_support::wait_for([&] {
+        out = game.standard_output();
+        return out.find("INFO: drawing path: ") != std::string::npos || !game.running();
+    })) << "no drawing path; standard error:\n" << game.standard_error();
+    EXPECT_NE(out.find("copied to the x11 display once a frame"), std::string::npos) << out;
 }
 
 enum class Closing { EscapeKey, CloseRequest, Sigterm };
