@@ -4,7 +4,6 @@
 #include <SDL_syswm.h>
 #include <dlfcn.h>
 
-#include <cstdio>
 #include <cstring>
 
 namespace wayland_window {
@@ -23,20 +22,13 @@ void prepare(SDL_Window* window, int width, int height) {
     SDL_SetWindowMaximumSize(window, width, height);
 }
 
-const char* handover(SDL_Window* window) {
-    static char described[160];
+std::string handover(SDL_Window* window) {
     const char* driver = SDL_GetCurrentVideoDriver();
-    if (driver == nullptr) driver = "current";
+    const std::string display = std::string{"the "} + (driver != nullptr ? driver : "current") + " display";
     SDL_Renderer* renderer = SDL_GetRenderer(window);
     SDL_RendererInfo info{};
-    if (renderer == nullptr || SDL_GetRendererInfo(renderer, &info) != 0) {
-        std::snprintf(described, sizeof described, "copied to the %s display", driver);
-    } else {
-        std::snprintf(described, sizeof described,
-                      "uploaded to a texture of the library's %s renderer and handed to the %s display", info.name,
-                      driver);
-    }
-    return described;
+    if (renderer == nullptr || SDL_GetRendererInfo(renderer, &info) != 0) return "copied to " + display;
+    return std::string{"uploaded to a texture of the library's "} + info.name + " renderer and handed to " + display;
 }
 
 bool connection_lost(SDL_Window* window) {

@@ -14,6 +14,8 @@
 
 #include <SDL_video.h>
 
+#include <string>
+
 namespace wayland_window {
 
 // Whether the library shows its windows on a Wayland compositor.
@@ -26,7 +28,7 @@ void prepare(SDL_Window* window, int width, int height);
 // How the finished frame reaches the display, for the start-up line: "copied to the x11
 // display", or, through a texture, "uploaded to a texture of the library's opengl renderer and
 // handed to the wayland display".
-const char* handover(SDL_Window* window);
+std::string handover(SDL_Window* window);
 
 // Whether the connection to the Wayland compositor has broken. False on X11.
 bool connection_lost(SDL_Window* window);

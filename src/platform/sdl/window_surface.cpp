@@ -44,13 +44,13 @@ bool attach(Surface& frame, SDL_Window* window) {
         log_line::write(log_line::Level::warning, "the window has no pixel buffer to draw into: %s", SDL_GetError());
         return false;
     }
-    const char* shown = wayland_window::handover(window);
+    const std::string handed_over = wayland_window::handover(window);
     if (has_whole_byte_channels(*surface->format)) {
         frame.canvas = canvas_over(*surface);
         log_line::write(log_line::Level::info,
                         "drawing path: frames drawn in software straight into the window's %s pixels, "
                         "%s once a frame",
-                        short_format_name(surface->format->format), shown);
+                        short_format_name(surface->format->format), handed_over.c_str());
         return true;
     }
     frame.staging = SDL_CreateRGBSurfaceWithFormat(0, surface->w, surface->h, 32, SDL_PIXELFORMAT_XRGB8888);
@@ -62,7 +62,7 @@ bool attach(Surface& frame, SDL_Window* window) {
     log_line::write(log_line::Level::info,
                     "drawing path: frames drawn in software into 32-bit pixels, converted to the window's %s "
                     "pixels and %s once a frame",
-                    short_format_name(surface->format->format), shown);
+                    short_format_name(surface->format->format), handed_over.c_str());
     return true;
 }
 
