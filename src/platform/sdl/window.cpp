@@ -99,6 +99,7 @@ void InitWindow(int width, int height, const char* title) {
 
     canvas::clear(state.surface.canvas, BLACK);
     window_surface::present(state.surface, state.window.handle);
+    frame_clock::sharpen_wake_ups();
     frame_clock::start(state.clock, frame_clock::now());
     read_window_events(state);
     log_line::write(log_line::Level::info, "window \"%s\" open, %d x %d pixels", title != nullptr ? title : "",
