@@ -43,7 +43,7 @@ case $mode in
         started=$SECONDS
         if "${as_root[@]}" autopkgtest --no-built-binaries "$package" "$tree" -- null \
             >"$work/autopkgtest.log" 2>&1; then
-            grep -E '^[a-z-]+ +(PASS|SKIP|FLAKY)' "$work/autopkgtest.log" || true
+            sed -n '/@@@ summary$/,$p' "$work/autopkgtest.log"
         else
             cat "$work/autopkgtest.log" >&2
             fail "autopkgtest found a failing test of the installed package"
