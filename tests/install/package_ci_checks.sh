@@ -56,9 +56,13 @@ case $mode in
             >"$work/reprotest.log" 2>&1; then
             grep -A 1 -E '^Reproduction successful|^No differences' "$work/reprotest.log" || true
         else
-            tail -n 40 "$work/reprotest.log" >&2
-            cat "$work"/reprotest/*.diffoscope.out >&2 2>/dev/null || true
-            fail "two builds of the package under varied environments differ (variations $REPROTEST_VARIATIONS)"
+            if compgen -G "$work/reprotest/*.diffoscope.out" >/dev/null; then
+                cat "$work"/reprotest/*.diffoscope.out >&2
+                fail "two builds of the package under varied environments differ (variations $REPROTEST_VARIATIONS)"
+            else
+                tail -n 150 "$work/reprotest.log" >&2
+                fail "reprotest could not build the package twice (variations $REPROTEST_VARIATIONS)"
+            fi
         fi
         echo "reprotest ($REPROTEST_VARIATIONS) took $((SECONDS - started)) s"
         ;;
