@@ -10,6 +10,8 @@
 #include <cstdlib>
 
 #include "layer_state.hpp"
+#include "window.hpp"
+#include "window_captures.hpp"
 #include "log_line.hpp"
 
 namespace display_loss {
@@ -31,7 +33,7 @@ int on_lost_connection(Display*) { leave("the connection to the display was lost
 
 bool is_about_the_window(const XErrorEvent& error) {
     const LayerState& state = layer();
-    if (!window_open(state) || (error.error_code != BadWindow && error.error_code != BadDrawable)) return false;
+    if (!window::is_open(state.window) || (error.error_code != BadWindow && error.error_code != BadDrawable)) return false;
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     return SDL_GetWindowWMInfo(state.window.handle, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_X11 &&

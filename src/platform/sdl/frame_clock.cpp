@@ -4,6 +4,7 @@
 #include <ctime>
 
 #include "layer_state.hpp"
+#include "window.hpp"
 #include "log_line.hpp"
 #include "raylib.h"
 
@@ -70,7 +71,7 @@ void wait_out_frame(FrameClock& clock) {
 void SetTargetFPS(int fps) {
     LayerState& state = layer();
     frame_clock::set_target_fps(state.clock, fps);
-    if (!window_open(state)) return;
+    if (!window::is_open(state.window)) return;
     if (fps > 0) {
         log_line::write(log_line::Level::info, "target frame time %.2f ms (%d frames a second)", 1000.0 / fps, fps);
     } else {

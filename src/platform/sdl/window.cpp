@@ -5,11 +5,63 @@
 #include <cstdlib>
 #include <string>
 
+#include "canvas.hpp"
+#include "display_loss.hpp"
+#include "frame_clock.hpp"
+#include "keyboard.hpp"
 #include "layer_state.hpp"
 #include "log_line.hpp"
 #include "raylib.h"
 #include "unused_services.hpp"
+#include "window_captures.hpp"
 #include "window_icon.hpp"
+#include "window_surface.hpp"
+
+namespace window {
+namespace {
+
+void note_window_event(Window& window, window_surface::Surface& surface, const SDL_WindowEvent& event) {
+    switch (event.event) {
+        case SDL_WINDOWEVENT_CLOSE:
+            window.close_requested = true;
+            break;
+        // The display keeps no copy of the window's pixels: once covered, unmapped or
+        // minimised, the picture is gone until the layer sends it again.
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_RESTORED:
+            window_surface::picture_lost(surface);
+            break;
+        default:
+            break;
+    }
+}
+
+}  // namespace
+
+void read_events(Window& window, keyboard::Keyboard& keys, window_surface::Surface& surface) {
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0) {
+        switch (event.type) {
+            case SDL_KEYDOWN:
+            case SDL_KEYUP:
+                keyboard::apply_key_event(keys, event.key);
+                break;
+            case SDL_QUIT:
+                window.close_requested = true;
+                break;
+            case SDL_WINDOWEVENT:
+                note_window_event(window, surface, event.window);
+                break;
+            default:
+                break;
+        }
+    }
+    keyboard::poll(keys);
+    if (keyboard::is_pressed(keys, KEY_ESCAPE)) window.close_requested = true;
+}
+
+}  // namespace window
 
 namespace {
 
@@ -68,7 +120,7 @@ void SetConfigFlags(unsigned int flags) { layer().window.config_flags = flags; }
 
 void InitWindow(int width, int height, const char* title) {
     LayerState& state = layer();
-    if (window_open(state)) {
+    if (window::is_open(state.window)) {
         log_line::write(log_line::Level::warning, "a window is open already; the second one is not made");
         return;
     }
@@ -100,23 +152,23 @@ void InitWindow(int width, int height, const char* title) {
     canvas::clear(state.surface.canvas, BLACK);
     window_surface::present(state.surface, state.window.handle);
     frame_clock::start(state.clock, frame_clock::now());
-    read_window_events(state);
+    window::read_events(state.window, state.keys, state.surface);
     log_line::write(log_line::Level::info, "window \"%s\" open, %d x %d pixels", title != nullptr ? title : "",
                     width, height);
     report_pacing(state);
 }
 
-bool IsWindowReady(void) { return window_open(layer()); }
+bool IsWindowReady(void) { return window::is_open(layer().window); }
 
 bool WindowShouldClose(void) {
     const LayerState& state = layer();
     // Without a window there is nothing to run a frame loop for.
-    return !window_open(state) || state.window.close_requested;
+    return !window::is_open(state.window) || state.window.close_requested;
 }
 
 void CloseWindow(void) {
     LayerState& state = layer();
-    if (!window_open(state)) return;
+    if (!window::is_open(state.window)) return;
     window_captures::stop_recording(state.captures);
     window_surface::detach(state.surface);
     SDL_DestroyWindow(state.window.handle);
