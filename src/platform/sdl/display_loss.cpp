@@ -45,7 +45,7 @@ bool is_about_the_window(const XErrorEvent& error) {
 // own handler would end it.
 int on_refused_request(Display*, XErrorEvent* error) {
     if (is_about_the_window(*error)) leave("the window was destroyed by another program");
-    log_line::write(log_line::Level::warning, "the display refused a request (error %d, request %d.%d)",
+    log_line::print(log_line::Level::warning, "the display refused a request (error %d, request %d.%d)",
                     error->error_code, error->request_code, error->minor_code);
     return 0;
 }

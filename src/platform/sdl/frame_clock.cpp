@@ -73,9 +73,9 @@ void SetTargetFPS(int fps) {
     frame_clock::set_target_fps(state.clock, fps);
     if (!window::is_open(state.window)) return;
     if (fps > 0) {
-        log_line::write(log_line::Level::info, "target frame time %.2f ms (%d frames a second)", 1000.0 / fps, fps);
+        log_line::print(log_line::Level::info, "target frame time %.2f ms (%d frames a second)", 1000.0 / fps, fps);
     } else {
-        log_line::write(log_line::Level::info, "no target frame time: frames run as fast as they are drawn");
+        log_line::print(log_line::Level::info, "no target frame time: frames run as fast as they are drawn");
     }
 }
 

@@ -12,7 +12,7 @@ namespace log_line {
 enum class Level { info, warning, error };
 
 // Writes one line at the level, printf-style. Never fails and never waits.
-void write(Level level, const char* format, ...) __attribute__((format(printf, 2, 3)));
+void print(Level level, const char* format, ...) __attribute__((format(printf, 2, 3)));
 
 // Routes the system library's own log messages into these lines (warnings and above) and
 // drops the rest, so nothing of it goes anywhere but standard output.

@@ -100,7 +100,7 @@ void quit_library(LayerState& state) {
 }
 
 void give_up(LayerState& state, const char* what) {
-    log_line::write(log_line::Level::warning, "no window: %s: %s", what, SDL_GetError());
+    log_line::print(log_line::Level::warning, "no window: %s: %s", what, SDL_GetError());
     window_surface::detach(state.surface);
     if (state.window.handle != nullptr) SDL_DestroyWindow(state.window.handle);
     state.window.handle = nullptr;
@@ -109,7 +109,7 @@ void give_up(LayerState& state, const char* what) {
 
 void report_pacing(const LayerState& state) {
     if ((state.window.config_flags & FLAG_VSYNC_HINT) != 0) {
-        log_line::write(log_line::Level::info,
+        log_line::print(log_line::Level::info,
                         "vertical sync asked for, but this drawing path has none: frames are paced by the timer");
     }
 }
@@ -121,21 +121,21 @@ void SetConfigFlags(unsigned int flags) { layer().window.config_flags = flags; }
 void InitWindow(int width, int height, const char* title) {
     LayerState& state = layer();
     if (window::is_open(state.window)) {
-        log_line::write(log_line::Level::warning, "a window is open already; the second one is not made");
+        log_line::print(log_line::Level::warning, "a window is open already; the second one is not made");
         return;
     }
     if (width <= 0 || height <= 0) {
-        log_line::write(log_line::Level::warning, "no window: %d x %d pixels is no size for one", width, height);
+        log_line::print(log_line::Level::warning, "no window: %d x %d pixels is no size for one", width, height);
         return;
     }
     prepare_library();
     if (!choose_display()) {
-        log_line::write(log_line::Level::warning, "no window: no display to show it on (DISPLAY is not set)");
+        log_line::print(log_line::Level::warning, "no window: no display to show it on (DISPLAY is not set)");
         return;
     }
     display_loss::install(state.display_watch);
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        log_line::write(log_line::Level::warning, "no window: no display to show it on: %s", SDL_GetError());
+        log_line::print(log_line::Level::warning, "no window: no display to show it on: %s", SDL_GetError());
         quit_library(state);
         return;
     }
@@ -153,7 +153,7 @@ void InitWindow(int width, int height, const char* title) {
     window_surface::present(state.surface, state.window.handle);
     frame_clock::start(state.clock, frame_clock::now());
     window::read_events(state.window, state.keys, state.surface);
-    log_line::write(log_line::Level::info, "window \"%s\" open, %d x %d pixels", title != nullptr ? title : "",
+    log_line::print(log_line::Level::info, "window \"%s\" open, %d x %d pixels", title != nullptr ? title : "",
                     width, height);
     report_pacing(state);
 }
@@ -174,5 +174,5 @@ void CloseWindow(void) {
     SDL_DestroyWindow(state.window.handle);
     quit_library(state);
     state = LayerState{};
-    log_line::write(log_line::Level::info, "window closed");
+    log_line::print(log_line::Level::info, "window closed");
 }

@@ -38,13 +38,13 @@ const char* short_format_name(Uint32 format) {
 bool attach(Surface& frame, SDL_Window* window) {
     SDL_Surface* surface = SDL_GetWindowSurface(window);
     if (surface == nullptr) {
-        log_line::write(log_line::Level::warning, "the window has no pixel buffer to draw into: %s", SDL_GetError());
+        log_line::print(log_line::Level::warning, "the window has no pixel buffer to draw into: %s", SDL_GetError());
         return false;
     }
     const char* driver = SDL_GetCurrentVideoDriver();
     if (has_whole_byte_channels(*surface->format)) {
         frame.canvas = canvas_over(*surface);
-        log_line::write(log_line::Level::info,
+        log_line::print(log_line::Level::info,
                         "drawing path: frames drawn in software straight into the window's %s pixels, "
                         "the rows that changed sent to the %s display",
                         short_format_name(surface->format->format), driver != nullptr ? driver : "current");
@@ -52,11 +52,11 @@ bool attach(Surface& frame, SDL_Window* window) {
     }
     frame.staging = SDL_CreateRGBSurfaceWithFormat(0, surface->w, surface->h, 32, SDL_PIXELFORMAT_XRGB8888);
     if (frame.staging == nullptr) {
-        log_line::write(log_line::Level::warning, "no memory for the frame's pixels: %s", SDL_GetError());
+        log_line::print(log_line::Level::warning, "no memory for the frame's pixels: %s", SDL_GetError());
         return false;
     }
     frame.canvas = canvas_over(*frame.staging);
-    log_line::write(log_line::Level::info,
+    log_line::print(log_line::Level::info,
                     "drawing path: frames drawn in software into 32-bit pixels, the rows that changed "
                     "converted to the window's %s pixels and sent to the %s display",
                     short_format_name(surface->format->format), driver != nullptr ? driver : "current");
@@ -115,7 +115,7 @@ void present(Surface& frame, SDL_Window* window) {
     if (shown) return;
     frame.show_whole_frame = true;  // what the display shows is unknown now
     if (!frame.present_failure_reported) {
-        log_line::write(log_line::Level::warning, "a frame could not be shown: %s", SDL_GetError());
+        log_line::print(log_line::Level::warning, "a frame could not be shown: %s", SDL_GetError());
         frame.present_failure_reported = true;
     }
 }
