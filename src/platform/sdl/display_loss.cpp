@@ -10,10 +10,12 @@
 #include <cstdlib>
 
 #include "layer_state.hpp"
+#include "log_line.hpp"
 #include "window.hpp"
 #include "window_captures.hpp"
-#include "log_line.hpp"
 
+// Xlib calls these handlers from outside the layer, at any of its calls to the display; like the
+// header's calls, they find the window and the captures in the layer's record.
 namespace display_loss {
 namespace {
 

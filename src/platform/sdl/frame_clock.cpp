@@ -4,9 +4,9 @@
 #include <ctime>
 
 #include "layer_state.hpp"
-#include "window.hpp"
 #include "log_line.hpp"
 #include "raylib.h"
+#include "window.hpp"
 
 namespace frame_clock {
 namespace {

@@ -21,7 +21,6 @@ set(plonko_platform_sources
   numbered_file.cpp
   pixel_font.cpp
   screenshot_png.cpp
-  unused_services.cpp
   window.cpp
   window_captures.cpp
   window_icon.cpp

@@ -1,6 +1,7 @@
 #include "window.hpp"
 
 #include <SDL.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <string>
@@ -12,7 +13,6 @@
 #include "layer_state.hpp"
 #include "log_line.hpp"
 #include "raylib.h"
-#include "unused_services.hpp"
 #include "window_captures.hpp"
 #include "window_icon.hpp"
 #include "window_surface.hpp"
@@ -70,12 +70,37 @@ constexpr SDL_EventType IGNORED_EVENTS[] = {
     SDL_MOUSEMOTION, SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP, SDL_MOUSEWHEEL, SDL_TEXTINPUT, SDL_TEXTEDITING,
 };
 
+// Where the desktop's message bus listens when its address is not in the environment.
+bool desktop_has_a_message_bus() {
+    if (std::getenv("DBUS_SESSION_BUS_ADDRESS") != nullptr) return true;
+    const char* runtime_folder = std::getenv("XDG_RUNTIME_DIR");
+    if (runtime_folder == nullptr) return false;
+    struct stat found {};
+    return stat((std::string{runtime_folder} + "/bus").c_str(), &found) == 0 && S_ISSOCK(found.st_mode);
+}
+
+// Start-up work that the system library would do for a program that reads text or plays video,
+// and the game does not, is left out: most of the time from start to the first frame that is
+// not the loading of the libraries themselves went into it. Keyboard layouts and everything the
+// window manager is told about the window stay exactly as they are.
+void leave_out_unused_services() {
+    // The game reads keys, never text: the X library's table of compose sequences for the
+    // user's language (thousands of lines, read and parsed at every start) is left empty.
+    // Keys still arrive by their place on the keyboard in any layout.
+    setenv("XCOMPOSEFILE", "/dev/null", 1);
+    // Like most games, Plonko lets the screensaver come when nobody plays.
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    // Without a bus of the desktop's, the bus library would start one of its own for the
+    // game (forking a launcher at every start); the game needs none.
+    if (!desktop_has_a_message_bus()) setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
+}
+
 void prepare_library() {
     // Stop signals are the program's business: the library installs no handlers of its own.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     // Draw into the window's own pixels: no hidden renderer, which would mean software GL here.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    unused_services::leave_out();
+    leave_out_unused_services();
     log_line::capture_library_messages();
 }
 
