@@ -144,7 +144,13 @@ ChildProcess::ChildProcess(const std::string& program, const ChildSetup& setup) 
     Descriptor out;
     Descriptor from_child;
     switch (setup.output) {
-        case ChildStdout::File: out = open_file((logs_.path() / "stdout").string(), O_WRONLY | O_CREAT | O_TRUNC); break;
+        case ChildStdout::File:
+            out = open_file((logs_.path() / "stdout").string(), O_WRONLY | O_CREAT | O_TRUNC);
+            if (write(out.get(), setup.file_output_start.data(), setup.file_output_start.size()) !=
+                static_cast<ssize_t>(setup.file_output_start.size())) {
+                throw failure("writing the start of the output file");
+            }
+            break;
         case ChildStdout::Pipe:
         case ChildStdout::PipeNobodyReads: std::tie(from_child, out) = open_pipe(); break;
         case ChildStdout::DeviceFull: out = open_file("/dev/full", O_WRONLY); break;
@@ -202,6 +208,12 @@ std::string ChildProcess::standard_output() {
     return piped_;
 }
 
+void ChildProcess::start_reading() {
+    if (unread_pipe_ < 0) return;
+    fcntl(unread_pipe_, F_SETFL, O_NONBLOCK);
+    pipe_from_child_ = std::exchange(unread_pipe_, -1);
+}
+
 std::string ChildProcess::standard_error() const { return file_contents(logs_.path() / "stderr"); }
 
 void ChildProcess::read_pipe() {
@@ -223,6 +235,10 @@ ChildResult run_child(const std::string& program, const std::vector<std::string>
     ChildSetup setup;
     setup.arguments = args;
     setup.output = stdout_kind;
+    return run_child(program, setup);
+}
+
+ChildResult run_child(const std::string& program, const ChildSetup& setup) {
     ChildProcess child(program, setup);
     ChildResult result;
     result.exit_status = child.wait_for_exit(GENEROUS_WAIT).value_or(-1);

@@ -37,8 +37,12 @@ struct ChildSetup {
     std::optional<std::string> display;
     ChildStdout output = ChildStdout::File;
     // The size in bytes that a file may grow to (RLIMIT_FSIZE), with SIGXFSZ ignored: a write
-    // past it fails as on a full disk. Nothing: no limit of its own.
+    // past it fails as on a full disk. Nothing: no limit of its own. It holds for every file the
+    // program writes, the file that takes its standard error too.
     std::optional<unsigned long> file_size_limit;
+    // What a File output holds when the program starts, which writes on after it: so standard
+    // output can be the one file that reaches a file size limit.
+    std::string file_output_start;
 };
 
 class ChildProcess {
@@ -63,6 +67,10 @@ public:
     std::string standard_output();
     std::string standard_error() const;
 
+    // A FullPipe's reader starts reading: from now on standard_output() takes what comes, the
+    // page that filled the pipe first.
+    void start_reading();
+
 private:
     void read_pipe();
 
@@ -86,5 +94,7 @@ struct ChildResult {
 // Runs the program with the arguments in this process's folder and environment, and waits for
 // it to end within a generous bound.
 ChildResult run_child(const std::string& program, const std::vector<std::string>& args, ChildStdout stdout_kind);
+// The same, set up as given.
+ChildResult run_child(const std::string& program, const ChildSetup& setup);
 
 }  // namespace test_support

@@ -31,7 +31,7 @@ void run_frame_loop() {
     Game game = Game::new_game();
     Timers timers;
     // Nothing in the loop waits or reads the system's input itself: the EndDrawing that ends
-    // draw_game shows the frame, waits for the frame's end on the layer's grid of 1/30 s and
+    // draw_game shows the frame, waits until at least 1/30 s has passed since the last one and
     // then polls the keys. The next pass's WindowShouldClose, GetFrameTime and key tests read
     // what that call left, so they act on keys that are fresh. The window asks to close for
     // Escape and its close button, the process is asked to stop by a signal; either ends the

@@ -16,11 +16,23 @@
 
 namespace {
 
+// Whether standard output takes a write at once. A descriptor in error counts as ready: the
+// write says why.
+bool writable_now() {
+    pollfd output{STDOUT_FILENO, POLLOUT, 0};
+    int ready = 0;
+    while ((ready = poll(&output, 1, 0)) < 0 && errno == EINTR) {
+    }
+    return ready != 0;
+}
+
 // Waits until standard output can take the line, as a line-buffered stream waits for a slow
-// reader; false when a stop signal ends the wait. The stop signals are held back between the
-// look at the flag and the wait, and ppoll lets them in at once with the wait itself, so one
-// that comes in between still ends it. A descriptor in error counts as ready: the write says why.
+// reader; false when a stop signal ends the wait. An output that is ready is written to, a
+// stop or not: only a wait is cut short. The stop signals are held back between the look at
+// the flag and the wait, and ppoll lets them in at once with the wait itself, so one that
+// comes in between still ends it.
 bool wait_until_writable() {
+    if (writable_now()) return true;
     sigset_t outside;
     sigprocmask(SIG_BLOCK, &stop_signal_set(), &outside);
     bool writable = false;

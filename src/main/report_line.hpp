@@ -5,5 +5,6 @@
 
 // Writes "Lines cleared: " and the count, then a line feed, and hands it to the system at once.
 // It waits for a slow reader, but a stop signal ends the wait: the rest of the line is then
-// dropped, and the frame loop stops as asked. Throws FatalError when standard output refuses it.
+// dropped, and the frame loop stops as asked. An output that is ready takes the line, also
+// after a stop was asked for. Throws FatalError when standard output refuses it.
 void write_report_line(std::size_t lines_cleared);

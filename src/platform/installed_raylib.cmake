@@ -1,8 +1,11 @@
 # Build the game against a graphics library installed on the system instead of the project's SDL2
 # layer: found through its CMake package or through pkg-config, its interface version 3.7 or newer.
 #
-# The version comes from the header: release 3.7 installs a CMake package and a raylib.pc that both
-# say 3.5.0, and only its raylib.h says RAYLIB_VERSION "3.7". The library is linked by its file:
+# The release is told from the header: release 3.7 installs a CMake package and a raylib.pc that
+# both say 3.5.0, and its raylib.h defines no RAYLIB_VERSION, a macro that releases carry from
+# 4.0 on. A header with the macro says its release; one without it is older than 4.0, and it is
+# 3.7 when it declares GetCurrentMonitor, one of the calls that 3.7 added to 3.5 (and that later
+# releases still have). The library is linked by its file:
 # a shared library brings its own dependencies, and a static archive gets the system libraries
 # that its own windowing code calls, not the private libraries its raylib.pc lists (which name a
 # windowing library that the archive already carries inside).
@@ -69,19 +72,34 @@ find_file(plonko_raylib_header raylib.h HINTS ${plonko_raylib_include_dirs} NO_C
 if(NOT plonko_raylib_header)
   message(FATAL_ERROR "raylib was found through ${plonko_raylib_found_by}, but not its raylib.h.")
 endif()
+get_filename_component(plonko_raylib_header_dir ${plonko_raylib_header} DIRECTORY)
 file(STRINGS ${plonko_raylib_header} plonko_raylib_version_line REGEX "^#define[ \t]+RAYLIB_VERSION[ \t]+\"")
 string(REGEX REPLACE ".*\"([^\"]*)\".*" "\\1" plonko_raylib_version "${plonko_raylib_version_line}")
-if(NOT plonko_raylib_version)
-  message(FATAL_ERROR
-    "${plonko_raylib_header} defines no RAYLIB_VERSION; Plonko needs raylib ${plonko_raylib_oldest} "
-    "or newer.")
-endif()
-if(plonko_raylib_version VERSION_LESS plonko_raylib_oldest)
+if(plonko_raylib_version_line AND plonko_raylib_version VERSION_LESS plonko_raylib_oldest)
   message(FATAL_ERROR
     "The installed raylib is version ${plonko_raylib_version} (RAYLIB_VERSION in "
     "${plonko_raylib_header}); Plonko needs ${plonko_raylib_oldest} or newer.")
+elseif(NOT plonko_raylib_version_line)
+  # Asked anew at every configure, as the header may have changed since the last.
+  include(CheckCXXSourceCompiles)
+  include(CMakePushCheckState)
+  cmake_push_check_state(RESET)
+  set(CMAKE_REQUIRED_INCLUDES ${plonko_raylib_header_dir})
+  set(CMAKE_REQUIRED_QUIET ON)
+  set(CMAKE_TRY_COMPILE_TARGET_TYPE STATIC_LIBRARY)  # compiled only: the declaration is enough
+  unset(plonko_raylib_declares_current_monitor CACHE)
+  check_cxx_source_compiles("#include <raylib.h>
+using CurrentMonitor = decltype(&GetCurrentMonitor);
+int main() { return 0; }" plonko_raylib_declares_current_monitor)
+  cmake_pop_check_state()
+  if(NOT plonko_raylib_declares_current_monitor)
+    message(FATAL_ERROR
+      "${plonko_raylib_header} defines no RAYLIB_VERSION and declares no GetCurrentMonitor, which "
+      "raylib ${plonko_raylib_oldest} added: it is a raylib older than ${plonko_raylib_oldest}, and Plonko "
+      "needs ${plonko_raylib_oldest} or newer.")
+  endif()
+  set(plonko_raylib_version ${plonko_raylib_oldest})
 endif()
-get_filename_component(plonko_raylib_header_dir ${plonko_raylib_header} DIRECTORY)
 message(STATUS "Using raylib ${plonko_raylib_version}, found through ${plonko_raylib_found_by}: "
                "${plonko_raylib_library}")
 

@@ -1,7 +1,12 @@
 // How the game ends as a user ends it: Escape and the window's close button end it with status
 // 0 (under the leak checker, a leak would change that); without a display it fails at once
-// with its message and status 101.
+// with its message and status 101, once its warning about the failure is out.
 #include <gtest/gtest.h>
+
+#include <csignal>
+#include <string>
+
+#include "process_usage.hpp"
 
 #include "game_window.hpp"
 
@@ -41,6 +46,36 @@ TEST(NoDisplay, FailsWithItsMessageAndStatus101) {
     EXPECT_EQ(*status, 101);
     EXPECT_NE(game->standard_error().find("Attempting to create window failed!"), std::string::npos)
         << game->standard_error();
+}
+
+// The reader of standard output is slow to start: the warning about the failure waits for it
+// and arrives before the program ends; a stop signal ends the wait for a reader that never comes.
+TEST(NoDisplay, TheWarningWaitsForASlowReaderAndAStopEndsTheWait) {
+    const test_support::ScratchFolder work{"plonko-e2e"};
+    for (const bool reader_comes : {true, false}) {
+        SCOPED_TRACE(reader_comes ? "the reader comes" : "a stop signal instead");
+        const std::unique_ptr<ChildProcess> game = start_game(work.path(), "", ChildStdout::FullPipe);
+        const bool waiting = test_support::wait_for(
+            [&] { return !game->running() || test_support::run_state(game->pid()) == 'S'; });
+        ASSERT_TRUE(waiting);
+        if (reader_comes) {
+            game->start_reading();
+        } else {
+            kill(game->pid(), SIGTERM);
+        }
+        const std::optional<int> status = game->wait_for_exit(test_support::GENEROUS_WAIT);
+        ASSERT_TRUE(status) << "still running without a display";
+        EXPECT_EQ(*status, 101);
+        EXPECT_NE(game->standard_error().find("Attempting to create window failed!"), std::string::npos)
+            << game->standard_error();
+        if (reader_comes) {
+            const std::string out = game->standard_output();
+            const std::size_t page_end = out.find_first_not_of('.');
+            ASSERT_EQ(page_end, 4096u) << out;
+            EXPECT_EQ(out.substr(page_end).rfind("WARNING: no window: ", 0), 0u) << out.substr(page_end);
+            EXPECT_EQ(out.back(), '\n');
+        }
+    }
 }
 
 }  // namespace

@@ -2,16 +2,22 @@
 # raylib_check.sh CASE SOURCE_DIR CHECK_DIR BINARY_DIR SHARED_LIBRARY STATIC_LIBRARY [STATIC_NEEDS...]
 #
 # Lays out a stand-in for an installed graphics library in a scratch prefix, the way its release
-# 3.7 installs itself: include/raylib.h saying RAYLIB_VERSION "3.7", and a CMake package and a
-# raylib.pc that both say 3.5.0; shared as lib/libraylib.so.3.5.0 (soname libraylib.so.351), or
-# static as lib/libraylib.a with a raylib.pc and a package that name a windowing library the
-# archive does not need. Then, by CASE:
+# 3.7 installs itself: an include/raylib.h that defines no RAYLIB_VERSION (the macro came with
+# release 4.0) and declares the calls that 3.7 added, GetCurrentMonitor among them (the stand-in
+# implements none of them: the game calls none), and a CMake package and a raylib.pc that both
+# say 3.5.0; shared as lib/libraylib.so.3.5.0 (soname libraylib.so.351), or static as
+# lib/libraylib.a with a raylib.pc and a package that name a windowing library the archive does
+# not need. Then, by CASE:
 #   shared-through-package, static-through-package, static-through-pkg-config:
 #       configures the game against it with PLONKO_WITH_RAYLIB=ON (found through the CMake
 #       package, or through pkg-config alone), builds it, checks that it links that library, and
 #       starts it under a private virtual X server to its first frame and Escape;
 #   refuses-older-header:
-#       the header says "3.5"; configuring must fail and name the version found.
+#       the header is shaped like release 3.5's: no RAYLIB_VERSION and none of the 3.7 calls;
+#       configuring must fail and say what it found;
+#   accepts-newer-header:
+#       the header says RAYLIB_VERSION "4.0", as releases from 4.0 on do; configuring must take
+#       it as that release.
 # STATIC_NEEDS are the libraries the stand-in's archive needs besides the system's (the layer's
 # SDL2, PNG and GIF); the build gets them as the extra libraries of a static archive.
 set -euo pipefail
@@ -27,15 +33,22 @@ static_needs=$(IFS=';'; echo "$*")
 
 source "$source_dir/tests/install/installed_game_checks.sh"
 
-# make_prefix shared|static HEADER_VERSION: lays out the stand-in and sets prefix.
+# make_prefix shared|static 3.5|3.7|4.0: lays out the stand-in with a header shaped like that
+# release's and sets prefix.
 make_prefix() {
-    local kind=$1 header_version=$2
-    prefix=$work/prefix-$kind
+    local kind=$1 release=$2
+    prefix=$work/prefix-$kind-$release
     mkdir -p "$prefix/include" "$prefix/lib/pkgconfig" "$prefix/lib/cmake/raylib"
-    sed "s/^#define RAYLIB_VERSION \"[^\"]*\"/#define RAYLIB_VERSION \"$header_version\"/" \
-        "$source_dir/src/platform/include/raylib.h" >"$prefix/include/raylib.h"
-    grep -q "^#define RAYLIB_VERSION \"$header_version\"" "$prefix/include/raylib.h" ||
-        { echo "FAILED: the layer's raylib.h defines no RAYLIB_VERSION to stand in with" >&2; exit 1; }
+    local header=$prefix/include/raylib.h
+    {
+        [ "$release" = 3.5 ] || [ "$release" = 3.7 ] || echo "#define RAYLIB_VERSION \"$release\""
+        sed '/^#define RAYLIB_VERSION /d' "$source_dir/src/platform/include/raylib.h"
+    } >"$header"
+    if [ "$release" != 3.5 ]; then
+        sed -i 's/^void CloseWindow(void);.*/&\nint GetCurrentMonitor(void);/' "$header"
+        grep -q '^int GetCurrentMonitor(void);' "$header" ||
+            { echo "FAILED: no place in the layer's raylib.h for the calls of release 3.7" >&2; exit 1; }
+    fi
 
     local library_file libs_private link_libraries
     if [ "$kind" = shared ]; then
@@ -108,11 +121,19 @@ case $case in
     refuses-older-header)
         make_prefix shared 3.5
         if configure_game; then
-            fail "configuring accepted a raylib.h that says RAYLIB_VERSION \"3.5\""
-        elif ! tr -s ' \n' ' ' <"$work/configure.log" | grep -q 'raylib is version 3\.5 .*needs 3\.7 or newer'; then
+            fail "configuring accepted a raylib.h with neither RAYLIB_VERSION nor the calls of release 3.7"
+        elif ! tr -s ' \n' ' ' <"$work/configure.log" |
+                grep -q 'defines no RAYLIB_VERSION and declares no GetCurrentMonitor.*needs 3\.7 or newer'; then
             cat "$work/configure.log" >&2
-            fail "configuring failed without naming the version found"
+            fail "configuring failed without saying what it found"
         fi
+        ;;
+    accepts-newer-header)
+        make_prefix shared 4.0
+        configure_game ||
+            { cat "$work/configure.log" >&2; fail "configuring refused a raylib.h that says RAYLIB_VERSION \"4.0\""; }
+        grep -qF -- "-- Using raylib 4.0, found through its CMake package" "$work/configure.log" ||
+            fail "configuring did not take it as release 4.0: $(grep -F -- '-- Using raylib' "$work/configure.log")"
         ;;
     *) echo "usage: $0 CASE SOURCE_DIR CHECK_DIR BINARY_DIR SHARED_LIBRARY STATIC_LIBRARY [LIBRARY...]" >&2
        exit 2 ;;

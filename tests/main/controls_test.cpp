@@ -120,6 +120,9 @@ TEST_F(Controls, RestartAfterGameOverEventsAddUpToTwoSeconds) {
         EXPECT_TRUE(game.game_over);
         EXPECT_FLOAT_EQ(timers.restart_timer, 0.5f * static_cast<float>(step));
     }
+    pass(0.0f, {}, {KEY_P});  // keys act after game over
+    EXPECT_TRUE(game.paused);
+    pass(0.0f, {}, {KEY_P});
     game.board[5][0] = 1;  // marks the old game
     game.score = 500;
     pass(0.5f);            // the fourth GameOver reaches 2.0

@@ -21,7 +21,21 @@ struct Case {
     int exit_status;
     std::string out;  // exact, where the test reads it
     std::string err;  // exact: the failure message, if any, then the scripted program's CloseWindow count
+    std::optional<unsigned long> room_in_file = std::nullopt;  // the bytes a File output takes, then no more
 };
+
+// The file size limit holds for every file the program writes, the one that takes its standard
+// error too: standard output starts far enough into its file that only it reaches the limit.
+test_support::ChildSetup setup_for(const Case& c) {
+    test_support::ChildSetup setup;
+    setup.arguments = {c.scenario};
+    setup.output = c.stdout_kind;
+    if (c.room_in_file) {
+        setup.file_output_start = std::string(200, '.');
+        setup.file_size_limit = setup.file_output_start.size() + *c.room_in_file;
+    }
+    return setup;
+}
 
 TEST(EntryProcess, EndsAndMessages) {
     const std::string closed_once = "CloseWindow called 1 times\n";
@@ -33,6 +47,10 @@ TEST(EntryProcess, EndsAndMessages) {
          "plonko: failed printing to stdout: Broken pipe\n" + closed_once},
         {"clear-lines", ChildStdout::DeviceFull, 101, "",
          "plonko: failed printing to stdout: No space left on device\n" + closed_once},
+        // The file takes the first few bytes of the line and refuses the rest: a short write
+        // is not a whole one.
+        {"clear-lines", ChildStdout::File, 101, "", "plonko: failed printing to stdout: File too large\n" + closed_once,
+         5},
         {"unseedable", ChildStdout::Pipe, 101, "",
          "plonko: cannot seed the random generator from the system's entropy source: Function not implemented\n" +
              closed_once},
@@ -41,7 +59,7 @@ TEST(EntryProcess, EndsAndMessages) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.scenario) + ", stdout kind " + std::to_string(static_cast<int>(c.stdout_kind)));
-        const ChildResult result = run_child(scripted, {c.scenario}, c.stdout_kind);
+        const ChildResult result = run_child(scripted, setup_for(c));
         EXPECT_EQ(result.signal, 0);
         EXPECT_EQ(result.exit_status, c.exit_status);
         if (c.stdout_kind == ChildStdout::Pipe) { EXPECT_EQ(result.out, c.out); }

@@ -71,25 +71,30 @@ bool close_enough(const std::vector<Ended>& got, const std::vector<Ended>& expec
     return true;
 }
 
-TEST(FrameClock, FramesEndOnAGridFromTheFirstFrameAndAnOverrunStartsANewOne) {
+TEST(FrameClock, EachFrameLastsAtLeastTheTargetFromTheEndOfTheOneBefore) {
     constexpr std::int64_t LATE = 300'000;  // every wake-up 0.3 ms late, as a loaded system does
     constexpr std::int64_t LONG = 100 * MS;
     const Case cases[] = {
-        {"steady frames: late wake-ups do not add up",
+        {"steady frames: each a whole frame and the wake-up's lateness",
          30, LATER_START,
          {{2 * MS, LATE}, {2 * MS, LATE}, {2 * MS, LATE}, {2 * MS, LATE}},
-         {{FRAME + LATE, FRAME + LATE}, {2 * FRAME + LATE, FRAME}, {3 * FRAME + LATE, FRAME},
-          {4 * FRAME + LATE, FRAME}}},
-        {"one long frame: reported long, a new grid from its end, no burst of short frames after",
+         {{FRAME + LATE, FRAME + LATE}, {2 * (FRAME + LATE), FRAME + LATE}, {3 * (FRAME + LATE), FRAME + LATE},
+          {4 * (FRAME + LATE), FRAME + LATE}}},
+        {"one long frame: reported long, ends at once, whole frames after it and no burst of short ones",
          30, LATER_START,
          {{}, {}, {LONG}, {}, {}},
          {{FRAME, FRAME}, {2 * FRAME, FRAME}, {2 * FRAME + LONG, LONG},
           {3 * FRAME + LONG, FRAME}, {4 * FRAME + LONG, FRAME}}},
-        {"a wake-up later than a whole frame: reported long, a new grid from it",
+        {"a wake-up later than a whole frame: reported long, whole frames after it",
          30, LATER_START,
          {{}, {2 * MS, LONG}, {}, {}},
          {{FRAME, FRAME}, {2 * FRAME + LONG, FRAME + LONG}, {3 * FRAME + LONG, FRAME},
           {4 * FRAME + LONG, FRAME}}},
+        {"one wake-up late, the next on time: the frame after the late one is still a whole frame",
+         30, LATER_START,
+         {{}, {2 * MS, 30 * MS}, {}, {}},
+         {{FRAME, FRAME}, {2 * FRAME + 30 * MS, FRAME + 30 * MS}, {3 * FRAME + 30 * MS, FRAME},
+          {4 * FRAME + 30 * MS, FRAME}}},
         {"a target of 0: no waiting, a frame ends when it is drawn",
          0, LATER_START,
          {{5 * MS}, {7 * MS}, {1 * MS}},

@@ -2,6 +2,7 @@
 // fresh the keys are that a pass acts on. Both are about time, so each bound is on a median or
 // on something a slow machine can only make longer, never shorter.
 #include <gtest/gtest.h>
+#include <sys/prctl.h>
 
 #include <algorithm>
 #include <atomic>
@@ -28,8 +29,12 @@ TEST(LayerFrameTiming, FrameTimeIsZeroBeforeTheFirstFrameThenTheTargetAndTheTrue
         frame(draw_known_frame);
         frame_times.push_back(GetFrameTime());
     }
+    // A loaded machine can only make a frame longer, never shorter than the target.
+    EXPECT_GE(*std::min_element(frame_times.begin(), frame_times.end()), 1.0f / 30.0f - 1e-6f);
     std::nth_element(frame_times.begin(), frame_times.begin() + 30, frame_times.end());
     EXPECT_NEAR(frame_times[30], 1.0f / 30.0f, 0.05f / 30.0f) << "the median of 60 frame times";
+    // Each wake-up's lateness adds to its frame: the system may add no slack of its own to it.
+    EXPECT_EQ(prctl(PR_GET_TIMERSLACK, 0UL, 0UL, 0UL, 0UL), 1);
 
     // A pass that stalls is one long frame, reported as long as it really was.
     BeginDrawing();

@@ -1,11 +1,13 @@
-// What reaches the display: a frame the same as the one before is not sent again, a frame that
-// changed is, and after the window's picture was lost (unmapped, covered) the whole frame is
-// sent again though nothing in it changed. Another client paints a mark into the window, which
-// stays exactly as long as the layer sends nothing over it.
+// What reaches the display: a frame the same as the one before is not sent again, nor even
+// drawn again, a frame that changed is, and after the window's picture was lost (unmapped,
+// covered) the whole frame is sent again though nothing in it changed. Another client paints a
+// mark into the window, which stays exactly as long as the layer sends nothing over it; a mark
+// put into the layer's own pixels stays exactly as long as it draws nothing over them.
 #include <gtest/gtest.h>
 
 #include <functional>
 
+#include "layer_state.hpp"
 #include "layer_window.hpp"
 #include "raylib.h"
 
@@ -30,6 +32,13 @@ TEST(LayerShownFrames, AnUnchangedFrameIsNotSentAgainAndALostPictureIsSentWhole)
     paint_mark(*window.id);
     for (int i = 0; i < 5; ++i) frame(draw_known_frame);
     EXPECT_EQ(window.capture().at(MARK_X + 10, MARK_Y + 10), MARK) << "the unchanged frame was sent again";
+
+    const canvas::Canvas& drawn = layer().surface.canvas;
+    const auto canvas_pixel = [&drawn] { return drawn.pixels + MARK_Y * drawn.stride + MARK_X; };
+    const std::uint32_t canvas_mark = *canvas_pixel() ^ 0x00ffffffu;
+    *canvas_pixel() = canvas_mark;
+    frame(draw_known_frame);
+    EXPECT_EQ(*canvas_pixel(), canvas_mark) << "the unchanged frame was drawn again";
 
     const auto changed_frame = [] {
         draw_known_frame();

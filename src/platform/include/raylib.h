@@ -51,7 +51,7 @@ bool WindowShouldClose(void);                           // close button, exit ke
 void CloseWindow(void);                                 // releases everything; harmless twice
 
 // Frame pacing: sdl/frame_clock.cpp.
-void SetTargetFPS(int fps);                             // EndDrawing ends frames on a grid of 1/fps s
+void SetTargetFPS(int fps);                             // EndDrawing holds each frame to at least 1/fps s
 float GetFrameTime(void);                               // seconds the last whole frame took
 
 // Keyboard, as polled at the end of the previous frame: sdl/keyboard.cpp.

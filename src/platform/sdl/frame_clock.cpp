@@ -1,5 +1,7 @@
 #include "frame_clock.hpp"
 
+#include <sys/prctl.h>
+
 #include <cerrno>
 #include <ctime>
 
@@ -26,32 +28,29 @@ void sleep_until(std::int64_t deadline) {
 
 void start(FrameClock& clock, std::int64_t at) {
     clock.pass_start = at;
-    clock.deadline = at + clock.target_nanoseconds;
     clock.last_frame_seconds = 0.0f;
 }
 
 void set_target_fps(FrameClock& clock, int fps) {
     // Rounded up, so that a frame is never shorter than 1/fps s.
     clock.target_nanoseconds = fps > 0 ? (NANOSECONDS_PER_SECOND + fps - 1) / fps : 0;
-    clock.deadline = clock.pass_start + clock.target_nanoseconds;
 }
 
-std::int64_t frame_end(FrameClock& clock, std::int64_t drawn_at) {
-    if (clock.target_nanoseconds == 0 || drawn_at >= clock.deadline) {
-        clock.deadline = drawn_at + clock.target_nanoseconds;
-        return drawn_at;
-    }
-    const std::int64_t end = clock.deadline;
-    clock.deadline += clock.target_nanoseconds;
-    return end;
+std::int64_t frame_end(const FrameClock& clock, std::int64_t drawn_at) {
+    // Counted from when this pass really began, after the last wake-up, late as it may have been.
+    const std::int64_t end = clock.pass_start + clock.target_nanoseconds;
+    return drawn_at >= end ? drawn_at : end;
 }
 
 void begin_pass(FrameClock& clock, std::int64_t at) {
     clock.last_frame_seconds =
         static_cast<float>(static_cast<double>(at - clock.pass_start) / NANOSECONDS_PER_SECOND);
     clock.pass_start = at;
-    // Woken so late (the process was stopped, say) that this frame's grid point is gone too.
-    if (clock.target_nanoseconds > 0 && at >= clock.deadline) clock.deadline = at + clock.target_nanoseconds;
+}
+
+void sharpen_wake_ups() {
+    // 1 ns is the least the system takes; where it refuses, the default slack stays.
+    prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
 }
 
 std::int64_t now() {

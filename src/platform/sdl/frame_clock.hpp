@@ -1,9 +1,9 @@
-// Frame pacing. Frames end on a fixed grid of target frame times counted from the first frame,
-// so the small lateness of every wake-up never adds up into a slower frame rate. A frame that
-// is still being drawn when its grid point passes ends at once and starts a new grid from its
-// own end: the frames after it are whole frames again, never a burst of short ones catching
-// up; the same goes for a wake-up so late that the next grid point is gone as well. The wait
-// is a sleep on the monotonic clock, never a busy loop. The frame time is the true time from
+// Frame pacing. A frame ends no earlier than one target frame time after the previous frame
+// ended, as measured after the wake-up, so no frame is ever shorter than 1/fps s, however late
+// the wake-up before it came. The wait sleeps on the monotonic clock to an absolute deadline,
+// never in a busy loop, with the process's timer slack made as small as the system allows, so
+// that a wake-up comes tens of microseconds late and the rate stays at the target. A frame that
+// is still being drawn when its time is up ends at once. The frame time is the true time from
 // the start of one pass of the frame loop to the start of the next, wait included. The
 // header's SetTargetFPS and GetFrameTime are answered here.
 //
@@ -18,24 +18,25 @@ namespace frame_clock {
 struct FrameClock {
     std::int64_t target_nanoseconds = 0;  // 0: no pacing, a frame ends when it is drawn
     std::int64_t pass_start = 0;          // when the current pass of the frame loop began
-    std::int64_t deadline = 0;            // the grid point at which the current frame ends
     float last_frame_seconds = 0.0f;      // 0 until the first frame has ended
 };
 
-// The first pass begins at the given time, which is also where the grid starts.
+// The first pass begins at the given time.
 void start(FrameClock& clock, std::int64_t at);
 
-// Sets the target frame rate, the grid counted from the current pass; 0 or less turns pacing off.
+// Sets the target frame rate; 0 or less turns pacing off.
 void set_target_fps(FrameClock& clock, int fps);
 
-// The frame was drawn and shown by the given time: returns when it ends (its grid point, or
-// that time itself when the frame overran its grid point or there is no pacing), and moves
-// the deadline to the next frame's grid point.
-std::int64_t frame_end(FrameClock& clock, std::int64_t drawn_at);
+// The frame was drawn and shown by the given time: returns when it ends, one target frame time
+// after its pass began, or that time itself when the frame overran it or there is no pacing.
+std::int64_t frame_end(const FrameClock& clock, std::int64_t drawn_at);
 
-// The next pass begins at the given time: the frame just ended is the last frame time. A pass
-// that begins when its own grid point has passed already starts a new grid.
+// The next pass begins at the given time: the frame just ended is the last frame time.
 void begin_pass(FrameClock& clock, std::int64_t at);
+
+// Makes the process's timer slack, the time the system may add to a sleep to group wake-ups,
+// as small as it allows: every frame's wake-up is late by that much, and the lateness adds up.
+void sharpen_wake_ups();
 
 // Monotonic time in nanoseconds.
 std::int64_t now();

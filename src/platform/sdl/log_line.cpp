@@ -2,11 +2,13 @@
 
 #include <SDL.h>
 #include <poll.h>
+#include <pthread.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdarg>
 #include <cstdio>
+#include <initializer_list>
 
 namespace log_line {
 namespace {
@@ -58,14 +60,17 @@ int format_drop_count(char* text) {
     return length > 0 && length < LINE_CAPACITY ? length : 0;
 }
 
-// Hands the line to the system in one write, never through stdio's buffer, and only when the
-// output takes it without waiting: the game never stops for a log line. The shared descriptor
-// stays blocking, as the terminal or pipe is for other processes and the game's report line.
-void write_whole_line(Level level, const char* format, std::va_list arguments) {
-    if (!output_ready()) {
-        ++lines_dropped;
-        return;
-    }
+// Waits until standard output takes a write, with the given signal mask for the wait alone;
+// false when a signal ends the wait. A descriptor in error ends it too: the write says why.
+bool wait_for_output(const sigset_t& mask_for_the_wait) {
+    pollfd output{STDOUT_FILENO, POLLOUT, 0};
+    return ppoll(&output, 1, nullptr, &mask_for_the_wait) >= 0 || errno != EINTR;
+}
+
+// Hands the line, after the count of lines dropped before it, to the system in one write,
+// never through stdio's buffer. The shared descriptor stays blocking, as the terminal or pipe
+// is for other processes and the game's report line.
+void hand_over(Level level, const char* format, std::va_list arguments) {
     char text[2 * LINE_CAPACITY];
     int length = 0;
     if (lines_dropped > 0) length = format_drop_count(text);
@@ -76,6 +81,16 @@ void write_whole_line(Level level, const char* format, std::va_list arguments) {
     } else if (errno == EAGAIN) {
         ++lines_dropped;  // not ready after all: another program made the shared pipe non-blocking
     }
+}
+
+// Writes the line only when the output takes it without waiting: the game never stops for a
+// log line.
+void write_whole_line(Level level, const char* format, std::va_list arguments) {
+    if (!output_ready()) {
+        ++lines_dropped;
+        return;
+    }
+    hand_over(level, format, arguments);
 }
 
 void forward_library_message(void*, int, SDL_LogPriority priority, const char* message) {
@@ -92,6 +107,26 @@ void print(Level level, const char* format, ...) {
     std::va_list arguments;
     va_start(arguments, format);
     write_whole_line(level, format, arguments);
+    va_end(arguments);
+}
+
+StopSignalsHeld::StopSignalsHeld() : outside{} {
+    sigset_t stops;
+    sigemptyset(&stops);
+    for (const int signal_number : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&stops, signal_number);
+    pthread_sigmask(SIG_BLOCK, &stops, &outside);
+}
+
+StopSignalsHeld::~StopSignalsHeld() { pthread_sigmask(SIG_SETMASK, &outside, nullptr); }
+
+void print_waiting(const StopSignalsHeld& held, Level level, const char* format, ...) {
+    if (!output_ready() && !wait_for_output(held.outside)) {
+        ++lines_dropped;
+        return;
+    }
+    std::va_list arguments;
+    va_start(arguments, format);
+    hand_over(level, format, arguments);
     va_end(arguments);
 }
 

@@ -4,8 +4,11 @@
 // never make the game wait: a line that the output cannot take at once (a pipe whose reader has
 // stopped reading is full) is dropped, and once the output takes lines again, one warning line
 // says how many were dropped, before the next line. A line that the output refuses (a closed
-// pipe, a full disk) is dropped without a trace.
+// pipe, a full disk) is dropped without a trace. The one exception is the warning about a
+// window that cannot be made: the program ends right after it, so it waits for the reader.
 #pragma once
+
+#include <signal.h>
 
 namespace log_line {
 
@@ -13,6 +16,24 @@ enum class Level { info, warning, error };
 
 // Writes one line at the level, printf-style. Never fails and never waits.
 void print(Level level, const char* format, ...) __attribute__((format(printf, 2, 3)));
+
+// The signals that ask a program to stop (SIGINT, SIGTERM, SIGHUP), held back for as long as
+// this lives, so that one that comes before a wait for the reader still ends that wait.
+struct StopSignalsHeld {
+    StopSignalsHeld();
+    StopSignalsHeld(const StopSignalsHeld&) = delete;
+    StopSignalsHeld& operator=(const StopSignalsHeld&) = delete;
+    ~StopSignalsHeld();
+
+    sigset_t outside;  // the signal mask from before
+};
+
+// Writes one line like print, after the count of the lines dropped before it, but waits for
+// standard output when it is not ready, as a line-buffered stream waits for a slow reader: for
+// the line that must be out before the program ends. The held signals are let in for the wait
+// alone; one that comes ends it, and the line is dropped.
+void print_waiting(const StopSignalsHeld& held, Level level, const char* format, ...)
+    __attribute__((format(printf, 3, 4)));
 
 // Routes the system library's own log messages into these lines (warnings and above) and
 // drops the rest, so nothing of it goes anywhere but standard output.
