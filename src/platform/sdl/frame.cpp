@@ -18,7 +18,8 @@ void BeginDrawing(void) {
 // The end of a frame, in this order:
 // 1. show it: draw its calls, unless they are those of the frame last shown, and send the
 //    display the rows that changed;
-// 2. wait out the frame, to its point on the grid of frame times;
+// 2. wait out the frame, so that it lasts at least the target frame time from the end of the
+//    one before;
 // 3. start the next pass, which takes the true length of the frame just ended;
 // 4. add the frame to a recording in progress, with that length;
 // 5. read the window's events and the keys, the last thing before the next pass acts on them,
