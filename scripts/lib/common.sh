@@ -7,7 +7,9 @@ PLONKO_BUILD_PACKAGES=(build-essential cmake ninja-build pkg-config libsdl2-dev 
 
 # Packages the tests need on top of those.
 PLONKO_TEST_PACKAGES=(googletest libgtest-dev libxtst-dev xvfb xdotool desktop-file-utils man-db groff-base
-    libgl-dev debhelper devscripts lintian appstream)  # real-library build, package, software centre
+    libgl-dev debhelper devscripts lintian appstream  # real-library build, package, software centre
+    autopkgtest xauth x11-apps python3  # the package's own tests, and what they need
+    reprotest diffoscope-minimal disorderfs faketime locales-all)  # its reproducible build
 
 # Installs those of the named packages that are not installed yet, as root or through sudo.
 ensure_packages() {
@@ -40,3 +42,12 @@ build_project() {
     cmake -S "$PLONKO_ROOT" -B "$build_dir" -G Ninja "$@"
     cmake --build "$build_dir" --parallel "$(nproc)"
 }
+
+# The checks of the Debian package that change the machine or take minutes (autopkgtest installs
+# the package; reprotest builds it twice) run only where that is wanted: in continuous
+# integration, which sets CI=true or, through .ci/run, PLONKO_SYSTEM_WIDE_CHECKS=1, or where a
+# developer sets the latter.
+system_wide_checks_wanted() {
+    [ "${CI:-}" = true ] || [ "${PLONKO_SYSTEM_WIDE_CHECKS:-}" = 1 ]
+}
+PLONKO_SYSTEM_WIDE_CHECKS_SKIPPED="Skipped the Debian package's autopkgtest (it installs the package on this machine) and reprotest (two more package builds): they run in CI; to run them here, PLONKO_SYSTEM_WIDE_CHECKS=1 scripts/test or PLONKO_SYSTEM_WIDE_CHECKS=1 ctest --test-dir build/test -R '^install[.]debian_' --output-on-failure"

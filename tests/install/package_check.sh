@@ -4,7 +4,8 @@
 # Builds the Debian package the way a packager does (dpkg-buildpackage -us -uc -b) from a copy of
 # the source tree in a scratch folder, since the build writes into debian/ and the folder above.
 # Then: lintian reports no error and no warning on the package or its debug symbols; the
-# package holds exactly the installed files, each valid, with the program in /usr/games; and
+# package holds exactly the installed files, each valid, with the program in /usr/games; the
+# program loads the system's shared C++ runtime, which the package depends on; and
 # the packaged program, unpacked, shows its window under a private virtual X server and closes
 # on Escape with exit status 0. Skips (status 77) where dpkg-buildpackage is not installed.
 set -euo pipefail
@@ -18,17 +19,11 @@ if ! command -v dpkg-buildpackage >/dev/null 2>&1; then
     exit 77
 fi
 source "$(dirname "${BASH_SOURCE[0]}")/installed_game_checks.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/package_build.sh"
 
-# The tree as a packager gets it: without the build folders and the version control's files.
 tree=$work/plonko-$version
-mkdir "$tree"
-find "$source_dir" -mindepth 1 -maxdepth 1 ! -name .git ! -name 'build*' ! -name 'obj-*' \
-    -exec cp -a {} "$tree/" \;
-
-started=$SECONDS
-(cd "$tree" && dpkg-buildpackage -us -uc -b -J2) >"$work/package.log" 2>&1 ||
-    { tail -n 60 "$work/package.log" >&2; echo "FAILED: dpkg-buildpackage" >&2; exit 1; }
-echo "dpkg-buildpackage took $((SECONDS - started)) s"
+copy_packaging_tree "$source_dir" "$tree"
+build_package "$tree" "$work/package.log"
 
 architecture=$(dpkg --print-architecture)
 package=$work/plonko_${version}_$architecture.deb
@@ -48,6 +43,15 @@ fi
 
 unpacked=$work/unpacked
 dpkg-deb -x "$package" "$unpacked"
+
+# The C++ runtime is the system's shared one, so that its updates reach the game.
+needed=$(readelf --dynamic --wide "$unpacked/usr/games/plonko" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')
+depends=$(dpkg-deb --field "$package" Depends)
+for runtime in libstdc++.so.6:libstdc++6 libgcc_s.so.1:libgcc-s1; do
+    grep -qx "${runtime%%:*}" <<<"$needed" ||
+        fail "the packaged program does not load the shared ${runtime%%:*}; it loads:" $needed
+    grep -q "\b${runtime#*:}\b" <<<"$depends" || fail "the package does not depend on ${runtime#*:}: $depends"
+done
 check_installed_files "$unpacked/usr" games/plonko share/man/man6/plonko.6.gz "$source_dir" "$version" \
     share/doc/plonko/changelog.gz share/doc/plonko/copyright
 check_first_run "$unpacked/usr/games/plonko" "$(promised_window_class "$unpacked/usr")"
