@@ -6,8 +6,6 @@
 #include <cerrno>
 #include <cstdint>
 
-#include "uniform_below.hpp"
-
 int system_entropy(void* buffer, std::size_t size) {
     auto* bytes = static_cast<unsigned char*>(buffer);
     while (size > 0) {
@@ -22,7 +20,7 @@ int system_entropy(void* buffer, std::size_t size) {
     return 0;
 }
 
-PieceKind draw_kind(KindGenerator& generator, EntropySource entropy) {
+std::mt19937_64& seeded_engine(KindGenerator& generator, EntropySource entropy) {
     if (!generator.engine) {
         std::array<std::uint32_t, 8> seed_words{};
         if (const int error = entropy(seed_words.data(), sizeof seed_words); error != 0) {
@@ -31,5 +29,5 @@ PieceKind draw_kind(KindGenerator& generator, EntropySource entropy) {
         std::seed_seq seed(seed_words.begin(), seed_words.end());
         generator.engine.emplace(seed);
     }
-    return static_cast<PieceKind>(uniform_below(*generator.engine, PIECE_KIND_COUNT));
+    return *generator.engine;
 }

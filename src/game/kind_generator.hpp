@@ -11,6 +11,7 @@
 
 #include "kind_supply.hpp"
 #include "piece.hpp"
+#include "uniform_below.hpp"
 
 // Not seeded until the first draw.
 struct KindGenerator {
@@ -20,6 +21,19 @@ struct KindGenerator {
 // The operating system's entropy: fills the buffer, returns 0 or the errno of the failure.
 int system_entropy(void* buffer, std::size_t size);
 
-// A kind drawn uniformly. The first draw seeds the generator from the source, and throws
-// EntropyUnavailable when it cannot.
-PieceKind draw_kind(KindGenerator& generator, EntropySource entropy);
+// The generator's engine, seeded from the source at the first call; throws EntropyUnavailable
+// when it cannot be seeded.
+std::mt19937_64& seeded_engine(KindGenerator& generator, EntropySource entropy);
+
+// A kind from a generator of uniform 64-bit values, each kind with probability exactly 1/7.
+// A template so that the tests can hand it chosen values, the top ones that must be drawn again
+// among them.
+template <FullRange64BitGenerator Bits>
+PieceKind kind_from(Bits& bits) {
+    return static_cast<PieceKind>(uniform_below(bits, PIECE_KIND_COUNT));
+}
+
+// A kind drawn uniformly from the generator, seeded at its first draw.
+inline PieceKind draw_kind(KindGenerator& generator, EntropySource entropy) {
+    return kind_from(seeded_engine(generator, entropy));
+}
