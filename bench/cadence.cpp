@@ -12,20 +12,19 @@
 #include <thread>
 #include <vector>
 
+#include "entry.hpp"
 #include "game_on_display.hpp"
+#include "renderer.hpp"
 
 namespace {
 
 using bench::Clock;
 
-constexpr int BOARD_WIDTH = 200;
-constexpr int SPAWN_ROWS_HEIGHT = 80;  // the board's top four rows, where a new piece stands
-constexpr int PANEL_X = 240;
-constexpr int STATE_LINE_Y = 200;
+constexpr int SPAWN_ROWS_HEIGHT = 4 * CELL_SIZE;  // the board's top four rows, where a new piece stands
 // No change for this long: the piece is at the wall.
 constexpr std::chrono::milliseconds AT_THE_WALL{120};
 
-constexpr double FRAME_MS = 1000.0 / 30.0;
+constexpr double FRAME_MS = 1000.0 / TARGET_FPS;
 
 struct Sweep {
     std::vector<double> intervals_ms;
@@ -34,7 +33,7 @@ struct Sweep {
 
 Sweep sweep(const bench::GameOnDisplay& game, const char* key) {
     Sweep result;
-    test_support::Picture last = game.area(0, 0, BOARD_WIDTH, SPAWN_ROWS_HEIGHT);
+    test_support::Picture last = game.area(0, 0, BOARD_PIXEL_WIDTH, SPAWN_ROWS_HEIGHT);
     game.client().press(key);
     std::optional<Clock::time_point> previous_change;
     while (auto changed = game.wait_for_change(last, 0, 0, previous_change ? AT_THE_WALL : std::chrono::seconds{2})) {
@@ -49,9 +48,9 @@ Sweep sweep(const bench::GameOnDisplay& game, const char* key) {
 
 int measure(const std::string& program, double seconds) {
     bench::GameOnDisplay game(program);
-    const test_support::Picture unpaused = game.area(PANEL_X, STATE_LINE_Y, 120, 20);
+    const test_support::Picture unpaused = game.area(PANEL_X, STATE_LABEL_Y, PANEL_WIDTH, FONT_SIZE);
     game.client().tap("p");
-    if (!game.wait_for_change(unpaused, PANEL_X, STATE_LINE_Y, std::chrono::seconds{5})) {
+    if (!game.wait_for_change(unpaused, PANEL_X, STATE_LABEL_Y, std::chrono::seconds{5})) {
         std::fprintf(stderr, "cadence: \"Paused\" never showed\n");
         return 1;
     }

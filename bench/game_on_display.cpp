@@ -9,6 +9,9 @@
 #include <stdexcept>
 #include <thread>
 
+#include "entry.hpp"
+#include "raylib.h"
+#include "renderer.hpp"
 #include "wait_for.hpp"
 
 namespace bench {
@@ -16,9 +19,9 @@ namespace {
 
 using namespace test_support;
 
-constexpr Rgb DARKGRAY{80, 80, 80};
-constexpr int GRID_SPOT_X = 20;  // the grid line between columns 0 and 1, which no new piece covers
-constexpr int GRID_SPOT_Y = 10;
+constexpr Rgb GRID_COLOUR{DARKGRAY.r, DARKGRAY.g, DARKGRAY.b};
+constexpr int GRID_SPOT_X = CELL_SIZE;  // the grid line between columns 0 and 1, which no new piece covers
+constexpr int GRID_SPOT_Y = CELL_SIZE / 2;
 // Between two looks at a changing area: short against a frame, long enough to leave the two
 // cores to the game and the X server.
 constexpr std::chrono::microseconds LOOK_PAUSE{250};
@@ -47,11 +50,11 @@ GameOnDisplay::GameOnDisplay(const std::string& program) {
     const bool shown = wait_for(
         [&] {
             if (!found) {
-                found = client_->find_window("Plonko");
+                found = client_->find_window(WINDOW_TITLE);
                 if (!found) return false;
                 window_ms_ = milliseconds_between(started, Clock::now());
             }
-            return client_->pixel_at(*found, GRID_SPOT_X, GRID_SPOT_Y) == DARKGRAY;
+            return client_->pixel_at(*found, GRID_SPOT_X, GRID_SPOT_Y) == GRID_COLOUR;
         },
         std::chrono::seconds{30}, std::chrono::milliseconds{1});
     first_frame_ms_ = milliseconds_between(started, Clock::now());

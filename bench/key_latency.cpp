@@ -11,16 +11,11 @@
 #include <vector>
 
 #include "game_on_display.hpp"
+#include "renderer.hpp"
 
 namespace {
 
 using bench::Clock;
-
-// The line where "Paused" shows, beside the board.
-constexpr int PANEL_X = 240;
-constexpr int STATE_LINE_Y = 200;
-constexpr int PANEL_WIDTH = 120;
-constexpr int LINE_HEIGHT = 20;
 
 constexpr double MEDIAN_TARGET_MS = 20.0;
 constexpr double MAX_TARGET_MS = 40.0;
@@ -34,10 +29,11 @@ int measure(const std::string& program, int presses) {
     std::vector<double> latencies;
     for (int press = 0; press < presses; ++press) {
         std::this_thread::sleep_for(std::chrono::milliseconds{pause_ms(random)});
-        const test_support::Picture before = game.area(PANEL_X, STATE_LINE_Y, PANEL_WIDTH, LINE_HEIGHT);
+        // The line where "Paused" shows.
+        const test_support::Picture before = game.area(PANEL_X, STATE_LABEL_Y, PANEL_WIDTH, FONT_SIZE);
         game.client().press("p");  // returns once the X server has taken the key
         const Clock::time_point pressed = Clock::now();
-        const auto changed = game.wait_for_change(before, PANEL_X, STATE_LINE_Y, std::chrono::seconds{2});
+        const auto changed = game.wait_for_change(before, PANEL_X, STATE_LABEL_Y, std::chrono::seconds{2});
         game.client().release("p");
         if (!changed) {
             std::fprintf(stderr, "key_latency: press %d never showed\n", press + 1);

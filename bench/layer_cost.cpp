@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "entry.hpp"
 #include "game.hpp"
 #include "process_usage.hpp"
 #include "raylib.h"
@@ -26,10 +27,6 @@
 #include "virtual_display.hpp"
 
 namespace {
-
-constexpr int WINDOW_WIDTH = 360;
-constexpr int WINDOW_HEIGHT = 410;
-constexpr int TARGET_FPS = 30;
 
 struct Run {
     double seconds = 0;        // wall time of the run's process
@@ -52,7 +49,7 @@ Game game_in_progress() {
 // The window's frame loop for the given time; returns the number of frames.
 int run_window(double seconds) {
     SetConfigFlags(FLAG_VSYNC_HINT);
-    InitWindow(WINDOW_WIDTH, WINDOW_HEIGHT, "Plonko");
+    InitWindow(WINDOW_WIDTH, WINDOW_HEIGHT, WINDOW_TITLE);
     if (!IsWindowReady()) return -1;
     SetTargetFPS(TARGET_FPS);
     const Game game = game_in_progress();

@@ -1,8 +1,6 @@
 // The whole run of the program: start-up, the frame loop and shutdown.
 #pragma once
 
-inline constexpr int WINDOW_WIDTH = 360;
-inline constexpr int WINDOW_HEIGHT = 410;
 inline constexpr const char* WINDOW_TITLE = "Plonko";
 inline constexpr int TARGET_FPS = 30;
 

@@ -2,13 +2,11 @@
 
 #include <poll.h>
 #include <signal.h>
-#include <stdio_ext.h>
 #include <unistd.h>
 
 #include <array>
 #include <cerrno>
 #include <charconv>
-#include <cstdio>
 #include <cstring>
 #include <limits>
 #include <string>
@@ -66,7 +64,6 @@ void write_report_line(std::size_t lines_cleared) {
     while (next < end) {
         if (!wait_until_writable()) {
             // The user asked to stop; the rest of the line cannot be delivered and is dropped.
-            __fpurge(stdout);
             return;
         }
         const ssize_t written = write(STDOUT_FILENO, next, static_cast<std::size_t>(end - next));

@@ -10,15 +10,12 @@ namespace {
 // The grid has no line along the board's right and bottom edges: horizontal lines stop at the
 // right edge and vertical ones at the bottom edge, and there is one line per row and per column
 // from the top-left.
-constexpr std::int32_t GRID_RIGHT = BOARD_WIDTH * CELL_SIZE;    // 200
-constexpr std::int32_t GRID_BOTTOM = BOARD_HEIGHT * CELL_SIZE;  // 400
-
 void draw_grid(const Board& board) {
     for (std::int32_t r = 0; r < static_cast<std::int32_t>(board.size()); ++r) {
-        draw_grid_line(0, r * CELL_SIZE, GRID_RIGHT, r * CELL_SIZE);
+        draw_grid_line(0, r * CELL_SIZE, BOARD_PIXEL_WIDTH, r * CELL_SIZE);
     }
     for (std::int32_t c = 0; c < static_cast<std::int32_t>(board[0].size()); ++c) {
-        draw_grid_line(c * CELL_SIZE, 0, c * CELL_SIZE, GRID_BOTTOM);
+        draw_grid_line(c * CELL_SIZE, 0, c * CELL_SIZE, BOARD_PIXEL_HEIGHT);
     }
 }
 

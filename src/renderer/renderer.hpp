@@ -7,8 +7,15 @@
 #include "game.hpp"
 #include "raylib.h"
 
+// The window, and where the board and the panel stand in it, in pixels from its top-left
+// corner. Below the board a strip of 10 pixels is left, and between it and the panel 40.
+inline constexpr std::int32_t WINDOW_WIDTH = 360;
+inline constexpr std::int32_t WINDOW_HEIGHT = 410;
 inline constexpr std::int32_t CELL_SIZE = 20;
+inline constexpr std::int32_t BOARD_PIXEL_WIDTH = BOARD_WIDTH * CELL_SIZE;    // 200
+inline constexpr std::int32_t BOARD_PIXEL_HEIGHT = BOARD_HEIGHT * CELL_SIZE;  // 400
 inline constexpr std::int32_t PANEL_X = 240;      // left edge of the texts and the preview
+inline constexpr std::int32_t PANEL_WIDTH = WINDOW_WIDTH - PANEL_X;
 inline constexpr std::int32_t PREVIEW_Y = 20;     // top edge of the preview
 inline constexpr std::int32_t FONT_SIZE = 20;
 inline constexpr std::int32_t NEXT_LABEL_Y = 0;

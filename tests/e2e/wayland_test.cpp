@@ -88,7 +88,7 @@ TEST_F(OnWayland, TheWindowFloatsAtItsSizeAndShowsTheFirstFrame) {
     // the window is its own size, not stretched over the screen.
     EXPECT_NE(screen->at(WINDOW_WIDTH + 10, 10), colour::BLACK);
     EXPECT_NE(screen->at(10, WINDOW_HEIGHT + 10), colour::BLACK);
-    EXPECT_NE(game_->standard_output().find("handed to the wayland display once a frame"), std::string::npos)
+    EXPECT_NE(game_->standard_output().find("renderer and handed to the wayland display\n"), std::string::npos)
         << game_->standard_output();
 }
 
@@ -123,7 +123,7 @@ TEST(BesideAnXServer, TheGameOpensThroughX11) {
         out = game.standard_output();
         return out.find("INFO: drawing path: ") != std::string::npos || !game.running();
     })) << "no drawing path; standard error:\n" << game.standard_error();
-    EXPECT_NE(out.find("copied to the x11 display once a frame"), std::string::npos) << out;
+    EXPECT_NE(out.find("the rows that changed sent to the x11 display\n"), std::string::npos) << out;
 }
 
 enum class Closing { EscapeKey, CloseRequest, Sigterm };

@@ -8,8 +8,8 @@
 #include <type_traits>
 
 #include "game_fixtures.hpp"
+#include "kind_generator.hpp"
 #include "kind_supply.hpp"
-#include "uniform_below.hpp"
 
 namespace {
 
@@ -112,7 +112,7 @@ TEST(Piece, KindDrawRedrawsTheTopValuesThatWouldFavourSomeKinds) {
     };
     for (const Case& c : cases) {
         ScriptedBits bits{c.values};
-        EXPECT_EQ(uniform_below(bits, PIECE_KIND_COUNT), c.kind) << c.name;
+        EXPECT_EQ(kind_from(bits), static_cast<PieceKind>(c.kind)) << c.name;
         EXPECT_EQ(bits.taken, c.taken) << c.name;
     }
 }

@@ -27,13 +27,13 @@ struct Drawn {
 
     void clear(Color color) { take({.kind = Kind::clear, .color = color}); }
     void line(int x0, int y0, int x1, int y1, Color color) {
-        take({.kind = Kind::line, .color = color, .a = x0, .b = y0, .c = x1, .d = y1});
+        take({.kind = Kind::line, .color = color, .x = x0, .y = y0, .end_x = x1, .end_y = y1});
     }
     void rectangle(int x, int y, int width, int height, Color color) {
-        take({.kind = Kind::rectangle, .color = color, .a = x, .b = y, .c = width, .d = height});
+        take({.kind = Kind::rectangle, .color = color, .x = x, .y = y, .width = width, .height = height});
     }
     void text(const std::string& text, int x, int y, Color color) {
-        take({.kind = Kind::text, .color = color, .a = x, .b = y, .c = 20}, text);
+        take({.kind = Kind::text, .color = color, .x = x, .y = y, .font_size = 20}, text);
     }
     void take(const Call& call, const std::string& text = {}) {
         drawing_list::add(list, call, text, for_the_list.canvas);

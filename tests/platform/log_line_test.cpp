@@ -16,16 +16,16 @@ namespace {
 
 TEST(LogLine, EachLevelHasItsPrefixAndOneWholeLine) {
     CapturedStdout output;
-    log_line::write(log_line::Level::info, "window \"%s\" open, %d x %d pixels", "Plonko", 360, 410);
-    log_line::write(log_line::Level::warning, "screenshot not saved");
-    log_line::write(log_line::Level::error, "%s", "broken");
+    log_line::print(log_line::Level::info, "window \"%s\" open, %d x %d pixels", "Plonko", 360, 410);
+    log_line::print(log_line::Level::warning, "screenshot not saved");
+    log_line::print(log_line::Level::error, "%s", "broken");
     EXPECT_EQ(output.finish(),
               "INFO: window \"Plonko\" open, 360 x 410 pixels\nWARNING: screenshot not saved\nERROR: broken\n");
 }
 
 TEST(LogLine, AnOverlongMessageIsCutButStillEndsItsLine) {
     CapturedStdout output;
-    log_line::write(log_line::Level::info, "%s", std::string(5000, 'x').c_str());
+    log_line::print(log_line::Level::info, "%s", std::string(5000, 'x').c_str());
     const std::string text = output.finish();
     ASSERT_FALSE(text.empty());
     EXPECT_EQ(text.rfind("INFO: x", 0), 0u);
@@ -40,14 +40,14 @@ TEST(LogLine, ALineThatCannotBeWrittenIsDroppedAndLeavesNothingBehind) {
     const int full = open("/dev/full", O_WRONLY);
     ASSERT_GE(full, 0);
     dup2(full, STDOUT_FILENO);
-    log_line::write(log_line::Level::info, "lost on a full device");
+    log_line::print(log_line::Level::info, "lost on a full device");
     close(STDOUT_FILENO);
-    log_line::write(log_line::Level::warning, "lost with no standard output at all");
+    log_line::print(log_line::Level::warning, "lost with no standard output at all");
     dup2(working, STDOUT_FILENO);
     close(working);
     close(full);
     EXPECT_FALSE(std::ferror(stdout)) << "the error is cleared for the game's own writes";
-    log_line::write(log_line::Level::info, "written");
+    log_line::print(log_line::Level::info, "written");
     EXPECT_EQ(output.finish(), "INFO: written\n");
 }
 
@@ -80,13 +80,13 @@ TEST(LogLine, LinesThatFindTheOutputFullAreDroppedAtOnceAndCountedWhenItFlowsAga
     dup2(ends[1], STDOUT_FILENO);
 
     alarm(20);  // a line that waited for the reader would hang here; the alarm ends the test instead
-    for (int line = 0; line < 3; ++line) log_line::write(log_line::Level::info, "screenshot saved: screenshot%03d.png", line);
+    for (int line = 0; line < 3; ++line) log_line::print(log_line::Level::info, "screenshot saved: screenshot%03d.png", line);
     alarm(0);
     const std::string held = drain(ends[0]);
     // A pipe of one page takes no line while any of it is unread, so the test reads each at once.
-    log_line::write(log_line::Level::info, "flowing again");
+    log_line::print(log_line::Level::info, "flowing again");
     std::string after = drain(ends[0]);
-    log_line::write(log_line::Level::info, "and on");
+    log_line::print(log_line::Level::info, "and on");
     after += drain(ends[0]);
 
     dup2(saved, STDOUT_FILENO);

@@ -6,14 +6,6 @@
 
 namespace {
 
-// The game's own colours.
-constexpr Rgba BLACK{0, 0, 0, 255};
-constexpr Rgba WHITE{255, 255, 255, 255};
-constexpr Rgba RED{230, 41, 55, 255};
-constexpr Rgba GREEN{0, 228, 48, 255};
-constexpr Rgba DARKGREEN{0, 117, 44, 255};
-constexpr Rgba DARKGRAY{80, 80, 80, 255};
-
 // Where things go at one size. Every length is whole pixels, so cells and lines stay sharp.
 struct Layout {
     int margin;  // transparent border around the tile

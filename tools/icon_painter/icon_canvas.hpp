@@ -6,13 +6,10 @@
 #include <vector>
 
 #include "icon_scene.hpp"
+#include "raylib.h"
 
-struct Rgba {
-    std::uint8_t r = 0;
-    std::uint8_t g = 0;
-    std::uint8_t b = 0;
-    std::uint8_t a = 0;
-};
+// The game's own colour type, so that the icon is painted in the game's own palette.
+using Rgba = Color;
 
 // A square picture, top row first; fully transparent where the tile does not reach.
 struct IconImage {

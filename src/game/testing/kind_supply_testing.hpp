@@ -1,5 +1,7 @@
 // Test-only controls over the calling thread's supply of piece kinds, so that tests can play
-// reproducible games. The program itself never calls them and always draws from entropy.
+// reproducible games. Only the tests' build has them: kind_supply_testing.cpp is linked into
+// the tests in place of the program's kind_supply.cpp, and the program always draws from the
+// operating system's entropy.
 #pragma once
 
 #include <cstdint>

@@ -43,7 +43,7 @@ enum KeyboardKey {
     KEY_RIGHT_CONTROL = 345,
 };
 
-// Window lifetime: sdl/window.cpp.
+// Window lifetime, and the window's events: sdl/window.cpp.
 void SetConfigFlags(unsigned int flags);                // before InitWindow
 void InitWindow(int width, int height, const char *title);
 bool IsWindowReady(void);                               // true once the window can be used
@@ -58,11 +58,12 @@ float GetFrameTime(void);                               // seconds the last whol
 bool IsKeyDown(int key);                                // in every frame while held
 bool IsKeyPressed(int key);                             // only in the frame it went down
 
-// Showing a frame: sdl/window_surface.cpp.
+// A frame's steps: sdl/frame.cpp.
 void BeginDrawing(void);
 void EndDrawing(void);                                  // show, wait for the frame's end, poll input
 
-// Drawing, between BeginDrawing and EndDrawing: sdl/canvas.cpp.
+// Drawing, between BeginDrawing and EndDrawing, kept in the frame's list until EndDrawing:
+// sdl/drawing_list.cpp.
 void ClearBackground(Color color);
 void DrawLine(int startPosX, int startPosY, int endPosX, int endPosY, Color color);
 void DrawRectangle(int posX, int posY, int width, int height, Color color);

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "layer_state.hpp"
 #include "pixel_font.hpp"
 
 namespace canvas {
@@ -146,30 +145,3 @@ void draw_text(Canvas& canvas, std::string_view text, int x, int y, int font_siz
 }
 
 }  // namespace canvas
-
-// The header's drawing calls, kept in the frame's list of calls until EndDrawing draws them.
-// Without a window there is no canvas and they do nothing.
-namespace {
-
-void take(const drawing_list::Call& call, std::string_view text = {}) {
-    window_surface::Surface& surface = layer().surface;
-    if (surface.canvas.pixels == nullptr) return;
-    drawing_list::add(surface.drawing, call, text, surface.canvas);
-}
-
-}  // namespace
-
-void ClearBackground(Color color) { take({.kind = drawing_list::Kind::clear, .color = color}); }
-
-void DrawLine(int startPosX, int startPosY, int endPosX, int endPosY, Color color) {
-    take({.kind = drawing_list::Kind::line, .color = color, .a = startPosX, .b = startPosY, .c = endPosX, .d = endPosY});
-}
-
-void DrawRectangle(int posX, int posY, int width, int height, Color color) {
-    take({.kind = drawing_list::Kind::rectangle, .color = color, .a = posX, .b = posY, .c = width, .d = height});
-}
-
-void DrawText(const char* text, int posX, int posY, int fontSize, Color color) {
-    if (text == nullptr) return;
-    take({.kind = drawing_list::Kind::text, .color = color, .a = posX, .b = posY, .c = fontSize}, text);
-}

@@ -1,8 +1,8 @@
 // The drawing primitives on a plain buffer of 32-bit pixels: the window's own pixels in the
 // program, any buffer in a test. Everything is clipped at the buffer's edges and later
 // drawing covers earlier; a colour with alpha below 255 is blended over what is there. The
-// header's drawing calls (ClearBackground, DrawLine, DrawRectangle, DrawText) draw here, on
-// the canvas of the frame being drawn.
+// header's drawing calls are kept in the frame's list (drawing_list.hpp), which EndDrawing
+// draws here, on the canvas of the window's pixels.
 #pragma once
 
 #include <cstdint>

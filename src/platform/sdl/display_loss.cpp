@@ -12,7 +12,11 @@
 #include "layer_state.hpp"
 #include "log_line.hpp"
 #include "wayland_window.hpp"
+#include "window.hpp"
+#include "window_captures.hpp"
 
+// Xlib calls these handlers from outside the layer, at any of its calls to the display; like the
+// header's calls, they find the window and the captures in the layer's record.
 namespace display_loss {
 namespace {
 
@@ -32,7 +36,7 @@ int on_lost_connection(Display*) { leave("the connection to the display was lost
 
 bool is_about_the_window(const XErrorEvent& error) {
     const LayerState& state = layer();
-    if (!window_open(state) || (error.error_code != BadWindow && error.error_code != BadDrawable)) return false;
+    if (!window::is_open(state.window) || (error.error_code != BadWindow && error.error_code != BadDrawable)) return false;
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     return SDL_GetWindowWMInfo(state.window.handle, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_X11 &&
@@ -44,7 +48,7 @@ bool is_about_the_window(const XErrorEvent& error) {
 // own handler would end it.
 int on_refused_request(Display*, XErrorEvent* error) {
     if (is_about_the_window(*error)) leave("the window was destroyed by another program");
-    log_line::write(log_line::Level::warning, "the display refused a request (error %d, request %d.%d)",
+    log_line::print(log_line::Level::warning, "the display refused a request (error %d, request %d.%d)",
                     error->error_code, error->request_code, error->minor_code);
     return 0;
 }

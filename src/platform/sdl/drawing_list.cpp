@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "layer_state.hpp"
+
 namespace drawing_list {
 namespace {
 
@@ -15,13 +17,13 @@ void draw_call(const Call& call, std::string_view text, canvas::Canvas& canvas) 
             canvas::clear(canvas, call.color);
             break;
         case Kind::line:
-            canvas::draw_line(canvas, call.a, call.b, call.c, call.d, call.color);
+            canvas::draw_line(canvas, call.x, call.y, call.end_x, call.end_y, call.color);
             break;
         case Kind::rectangle:
-            canvas::fill_rectangle(canvas, call.a, call.b, call.c, call.d, call.color);
+            canvas::fill_rectangle(canvas, call.x, call.y, call.width, call.height, call.color);
             break;
         case Kind::text:
-            canvas::draw_text(canvas, text, call.a, call.b, call.c, call.color);
+            canvas::draw_text(canvas, text, call.x, call.y, call.font_size, call.color);
             break;
     }
 }
@@ -35,9 +37,10 @@ void give_up_keeping(List& list, canvas::Canvas& canvas) {
 }  // namespace
 
 bool operator==(const Call& left, const Call& right) {
-    return left.kind == right.kind && same_color(left.color, right.color) && left.a == right.a &&
-           left.b == right.b && left.c == right.c && left.d == right.d && left.text_at == right.text_at &&
-           left.text_length == right.text_length;
+    return left.kind == right.kind && same_color(left.color, right.color) && left.x == right.x &&
+           left.y == right.y && left.end_x == right.end_x && left.end_y == right.end_y &&
+           left.width == right.width && left.height == right.height && left.font_size == right.font_size &&
+           left.text_at == right.text_at && left.text_length == right.text_length;
 }
 
 void add(List& list, const Call& call, std::string_view text, canvas::Canvas& canvas) {
@@ -81,4 +84,42 @@ void reset(List& list) {
     list.drawn = false;
 }
 
+bool draw_frame(Frames& frames, canvas::Canvas& canvas, bool canvas_holds_shown_frame) {
+    const bool same_as_shown = canvas_holds_shown_frame && same_picture(frames.current, frames.shown);
+    if (!same_as_shown) {
+        draw(frames.current, canvas);
+        frames.shown = frames.current;
+    }
+    reset(frames.current);
+    return !same_as_shown;
+}
+
 }  // namespace drawing_list
+
+// The header's drawing calls. Without a window there is no canvas and they do nothing.
+namespace {
+
+void take(const drawing_list::Call& call, std::string_view text = {}) {
+    LayerState& state = layer();
+    if (state.surface.canvas.pixels == nullptr) return;
+    drawing_list::add(state.drawing.current, call, text, state.surface.canvas);
+}
+
+}  // namespace
+
+void ClearBackground(Color color) { take({.kind = drawing_list::Kind::clear, .color = color}); }
+
+void DrawLine(int startPosX, int startPosY, int endPosX, int endPosY, Color color) {
+    take({.kind = drawing_list::Kind::line, .color = color, .x = startPosX, .y = startPosY, .end_x = endPosX,
+          .end_y = endPosY});
+}
+
+void DrawRectangle(int posX, int posY, int width, int height, Color color) {
+    take({.kind = drawing_list::Kind::rectangle, .color = color, .x = posX, .y = posY, .width = width,
+          .height = height});
+}
+
+void DrawText(const char* text, int posX, int posY, int fontSize, Color color) {
+    if (text == nullptr) return;
+    take({.kind = drawing_list::Kind::text, .color = color, .x = posX, .y = posY, .font_size = fontSize}, text);
+}

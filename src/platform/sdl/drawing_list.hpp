@@ -1,9 +1,11 @@
 // The frame's drawing calls, kept until EndDrawing instead of drawn at once, so that a frame the
-// same as the one last shown costs neither drawing nor sending. ClearBackground covers every
-// pixel, so from a clear on the calls alone decide the picture: a clear starts the list afresh,
-// and two frames whose lists are equal, call for call with the same arguments and texts, are the
-// same picture. A frame that draws before its first clear, or more than the list holds, is drawn
-// as its calls come and compared by its pixels instead.
+// same as the one last shown costs neither drawing nor sending. The header's drawing calls
+// (ClearBackground, DrawLine, DrawRectangle, DrawText) are answered here and only add to the
+// list. ClearBackground covers every pixel, so from a clear on the calls alone decide the
+// picture: a clear starts the list afresh, and two frames whose lists are equal, call for call
+// with the same arguments and texts, are the same picture. A frame that draws before its first
+// clear depends on the frame before it, so it is always drawn and compared by its pixels; so is
+// a frame of more calls than the list holds, whose calls past that point are drawn as they come.
 #pragma once
 
 #include <array>
@@ -20,14 +22,17 @@ inline constexpr int TEXT_CAPACITY = 2048;  // bytes of all the frame's texts
 
 enum class Kind : std::uint8_t { clear, line, rectangle, text };
 
-// One call: a line's two ends, a rectangle's corner and size, or a text's corner and size.
+// One call and its arguments; each kind uses its own fields and leaves the others 0.
 struct Call {
     Kind kind = Kind::clear;
     Color color{};
-    std::int32_t a = 0;
-    std::int32_t b = 0;
-    std::int32_t c = 0;
-    std::int32_t d = 0;
+    std::int32_t x = 0;  // a line's start point, a rectangle's or a text's top-left corner
+    std::int32_t y = 0;
+    std::int32_t end_x = 0;  // a line's end point
+    std::int32_t end_y = 0;
+    std::int32_t width = 0;  // a rectangle's size
+    std::int32_t height = 0;
+    std::int32_t font_size = 0;  // a text's
     std::uint16_t text_at = 0;  // where the text's bytes start in the list's text
     std::uint16_t text_length = 0;
 };
@@ -42,6 +47,12 @@ struct List {
     bool drawn = false;       // it grew too long: the calls were drawn as they came, not kept
 };
 
+// The part of the layer's record kept here.
+struct Frames {
+    List current;  // the calls of the frame being drawn
+    List shown;    // those of the frame last shown
+};
+
 // Takes one call: keeps it, or draws it on the canvas once the list is full. A clear starts the
 // list afresh.
 void add(List& list, const Call& call, std::string_view text, canvas::Canvas& canvas);
@@ -54,5 +65,10 @@ bool same_picture(const List& one, const List& other);
 
 // Empty again, for the next frame.
 void reset(List& list);
+
+// Ends the frame being drawn: draws its calls on the canvas and keeps them as the frame last
+// shown, unless they are that frame's and the canvas still holds it. Says whether it drew. The
+// next frame's list starts empty.
+bool draw_frame(Frames& frames, canvas::Canvas& canvas, bool canvas_holds_shown_frame);
 
 }  // namespace drawing_list

@@ -8,6 +8,7 @@
 #include "layer_state.hpp"
 #include "log_line.hpp"
 #include "raylib.h"
+#include "window.hpp"
 
 namespace frame_clock {
 namespace {
@@ -69,11 +70,11 @@ void wait_out_frame(FrameClock& clock) {
 void SetTargetFPS(int fps) {
     LayerState& state = layer();
     frame_clock::set_target_fps(state.clock, fps);
-    if (!window_open(state)) return;
+    if (!window::is_open(state.window)) return;
     if (fps > 0) {
-        log_line::write(log_line::Level::info, "target frame time %.2f ms (%d frames a second)", 1000.0 / fps, fps);
+        log_line::print(log_line::Level::info, "target frame time %.2f ms (%d frames a second)", 1000.0 / fps, fps);
     } else {
-        log_line::write(log_line::Level::info, "no target frame time: frames run as fast as they are drawn");
+        log_line::print(log_line::Level::info, "no target frame time: frames run as fast as they are drawn");
     }
 }
 

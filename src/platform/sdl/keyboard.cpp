@@ -33,23 +33,6 @@ bool in_range(SDL_Scancode scancode, SDL_Scancode first, SDL_Scancode last) {
     return scancode >= first && scancode <= last;
 }
 
-void note_window_event(WindowRequests& requests, const SDL_WindowEvent& event) {
-    switch (event.event) {
-        case SDL_WINDOWEVENT_CLOSE:
-            requests.close = true;
-            break;
-        // The display keeps no copy of the window's pixels: once covered, unmapped or
-        // minimised, the picture is gone until the layer sends it again.
-        case SDL_WINDOWEVENT_EXPOSED:
-        case SDL_WINDOWEVENT_SHOWN:
-        case SDL_WINDOWEVENT_RESTORED:
-            requests.show_again = true;
-            break;
-        default:
-            break;
-    }
-}
-
 }  // namespace
 
 int key_code_for(SDL_Scancode scancode) {
@@ -75,30 +58,6 @@ void apply_key_event(Keyboard& keys, const SDL_KeyboardEvent& event) {
     } else if (event.type == SDL_KEYUP) {
         keys.held_now[index] = false;
     }
-}
-
-WindowRequests read_events(Keyboard& keys) {
-    WindowRequests requests;
-    SDL_Event event;
-    while (SDL_PollEvent(&event) != 0) {
-        switch (event.type) {
-            case SDL_KEYDOWN:
-            case SDL_KEYUP:
-                apply_key_event(keys, event.key);
-                break;
-            case SDL_QUIT:
-                requests.close = true;
-                break;
-            case SDL_WINDOWEVENT:
-                note_window_event(requests, event.window);
-                break;
-            default:
-                break;
-        }
-    }
-    poll(keys);
-    if (is_pressed(keys, KEY_ESCAPE)) requests.close = true;
-    return requests;
 }
 
 void poll(Keyboard& keys) {

@@ -3,8 +3,8 @@
 // poll still counts as down and as pressed for the one frame after it, and whether Ctrl was
 // held at the very moment it went down, as the key event itself says: a chord typed quickly
 // counts even when Ctrl is up again by the poll. The system's key repeat is ignored: a held
-// key is pressed once. The header's IsKeyDown and IsKeyPressed are answered here, and the
-// window's event queue is read here, once a frame.
+// key is pressed once. The header's IsKeyDown and IsKeyPressed are answered here; the key
+// events come from the window's event queue (window.hpp), read once a frame.
 #pragma once
 
 #include <SDL_events.h>
@@ -26,12 +26,6 @@ struct Keyboard {
     std::array<bool, KEY_CODE_LIMIT> pressed_with_control_this_frame{};
 };
 
-// What the window's events since the last poll ask of the layer besides the keys.
-struct WindowRequests {
-    bool close = false;       // the close button, a quit request or Escape, the exit key
-    bool show_again = false;  // the window was exposed, mapped or restored: its picture is lost
-};
-
 // The layer's code of a physical key, or 0 for a key the layer does not name.
 int key_code_for(SDL_Scancode scancode);
 
@@ -40,9 +34,6 @@ void apply_key_event(Keyboard& keys, const SDL_KeyboardEvent& event);
 
 // Makes the noted events the state of the coming frame.
 void poll(Keyboard& keys);
-
-// Takes every queued event, notes the key events and polls.
-WindowRequests read_events(Keyboard& keys);
 
 bool is_down(const Keyboard& keys, int key_code);
 bool is_pressed(const Keyboard& keys, int key_code);

@@ -1,11 +1,18 @@
-// Everything the layer holds between calls, in one record. Each part of it belongs to one file,
-// the only one that changes it: the window to window.cpp, the pixels to window_surface.cpp, the
-// keys to keyboard.cpp, the clock to frame_clock.cpp, the captures to window_captures.cpp, the
-// handlers of a lost display to display_loss.cpp. The program has one window and one thread,
-// so there is one record, reached through layer().
+// Everything the layer holds between calls, in one record. The program has one window and one
+// thread, so there is one record, reached through layer().
+//
+// The record is reached only by the files that take calls from outside the layer: the header's
+// calls (window.cpp, frame.cpp, keyboard.cpp, frame_clock.cpp, drawing_list.cpp) and Xlib's
+// handlers of a lost display (display_loss.cpp). They hand each part to the functions of the
+// file it belongs to, which alone change it: the window to window.cpp, the pixels to
+// window_surface.cpp, the frame's drawing calls to drawing_list.cpp, the keys to keyboard.cpp,
+// the clock to frame_clock.cpp, the captures to window_captures.cpp, the handlers of a lost
+// display to display_loss.cpp. CloseWindow, once every part has let go of what it holds, starts
+// the whole record afresh.
 #pragma once
 
 #include "display_loss.hpp"
+#include "drawing_list.hpp"
 #include "frame_clock.hpp"
 #include "keyboard.hpp"
 #include "window.hpp"
@@ -15,6 +22,7 @@
 struct LayerState {
     window::Window window;
     window_surface::Surface surface;
+    drawing_list::Frames drawing;
     keyboard::Keyboard keys;
     frame_clock::FrameClock clock;
     window_captures::Captures captures;
@@ -24,17 +32,4 @@ struct LayerState {
 inline LayerState& layer() {
     static LayerState state;
     return state;
-}
-
-inline bool window_open(const LayerState& state) { return state.window.handle != nullptr; }
-
-// Takes the window's events: the keys for the coming frame, a close request, and a lost picture,
-// which the next frame then shows whole.
-inline void read_window_events(LayerState& state) {
-    const keyboard::WindowRequests requests = keyboard::read_events(state.keys);
-    if (requests.close) {
-        display_loss::leave_if_connection_lost(state.window.handle);
-        state.window.close_requested = true;
-    }
-    if (requests.show_again) state.surface.show_whole_frame = true;
 }

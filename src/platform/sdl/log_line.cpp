@@ -76,7 +76,7 @@ void hand_over(Level level, const char* format, std::va_list arguments) {
     if (lines_dropped > 0) length = format_drop_count(text);
     length += format_line(text + length, level, format, arguments);
     if (length == 0) return;
-    if (::write(STDOUT_FILENO, text, static_cast<std::size_t>(length)) >= 0) {
+    if (write(STDOUT_FILENO, text, static_cast<std::size_t>(length)) >= 0) {
         lines_dropped = 0;
     } else if (errno == EAGAIN) {
         ++lines_dropped;  // not ready after all: another program made the shared pipe non-blocking
@@ -95,15 +95,15 @@ void write_whole_line(Level level, const char* format, std::va_list arguments) {
 
 void forward_library_message(void*, int, SDL_LogPriority priority, const char* message) {
     if (priority >= SDL_LOG_PRIORITY_ERROR) {
-        write(Level::error, "%s", message);
+        print(Level::error, "%s", message);
     } else if (priority == SDL_LOG_PRIORITY_WARN) {
-        write(Level::warning, "%s", message);
+        print(Level::warning, "%s", message);
     }
 }
 
 }  // namespace
 
-void write(Level level, const char* format, ...) {
+void print(Level level, const char* format, ...) {
     std::va_list arguments;
     va_start(arguments, format);
     write_whole_line(level, format, arguments);
@@ -119,7 +119,7 @@ StopSignalsHeld::StopSignalsHeld() : outside{} {
 
 StopSignalsHeld::~StopSignalsHeld() { pthread_sigmask(SIG_SETMASK, &outside, nullptr); }
 
-void write_waiting(const StopSignalsHeld& held, Level level, const char* format, ...) {
+void print_waiting(const StopSignalsHeld& held, Level level, const char* format, ...) {
     if (!output_ready() && !wait_for_output(held.outside)) {
         ++lines_dropped;
         return;

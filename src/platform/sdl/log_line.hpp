@@ -15,7 +15,7 @@ namespace log_line {
 enum class Level { info, warning, error };
 
 // Writes one line at the level, printf-style. Never fails and never waits.
-void write(Level level, const char* format, ...) __attribute__((format(printf, 2, 3)));
+void print(Level level, const char* format, ...) __attribute__((format(printf, 2, 3)));
 
 // The signals that ask a program to stop (SIGINT, SIGTERM, SIGHUP), held back for as long as
 // this lives, so that one that comes before a wait for the reader still ends that wait.
@@ -28,11 +28,11 @@ struct StopSignalsHeld {
     sigset_t outside;  // the signal mask from before
 };
 
-// Writes one line like write, after the count of the lines dropped before it, but waits for
+// Writes one line like print, after the count of the lines dropped before it, but waits for
 // standard output when it is not ready, as a line-buffered stream waits for a slow reader: for
 // the line that must be out before the program ends. The held signals are let in for the wait
 // alone; one that comes ends it, and the line is dropped.
-void write_waiting(const StopSignalsHeld& held, Level level, const char* format, ...)
+void print_waiting(const StopSignalsHeld& held, Level level, const char* format, ...)
     __attribute__((format(printf, 3, 4)));
 
 // Routes the system library's own log messages into these lines (warnings and above) and

@@ -27,8 +27,12 @@ std::string handover(SDL_Window* window) {
     const std::string display = std::string{"the "} + (driver != nullptr ? driver : "current") + " display";
     SDL_Renderer* renderer = SDL_GetRenderer(window);
     SDL_RendererInfo info{};
-    if (renderer == nullptr || SDL_GetRendererInfo(renderer, &info) != 0) return "copied to " + display;
-    return std::string{"uploaded to a texture of the library's "} + info.name + " renderer and handed to " + display;
+    if (renderer == nullptr || SDL_GetRendererInfo(renderer, &info) != 0) {
+        return "the rows that changed sent to " + display;
+    }
+    // The library uploads the whole frame whatever rows are named to it.
+    return std::string{"a frame with rows that changed uploaded whole to a texture of the library's "} + info.name +
+           " renderer and handed to " + display;
 }
 
 bool connection_lost(SDL_Window* window) {

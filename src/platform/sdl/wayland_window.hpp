@@ -25,9 +25,9 @@ bool in_use();
 // framebuffer and asks for the window's fixed size. Nothing elsewhere.
 void prepare(SDL_Window* window, int width, int height);
 
-// How the finished frame reaches the display, for the start-up line: "copied to the x11
-// display", or, through a texture, "uploaded to a texture of the library's opengl renderer and
-// handed to the wayland display".
+// How the finished frame reaches the display, for the start-up line: "the rows that changed
+// sent to the x11 display", or, through a texture, "a frame with rows that changed uploaded
+// whole to a texture of the library's opengl renderer and handed to the wayland display".
 std::string handover(SDL_Window* window);
 
 // Whether the connection to the Wayland compositor has broken. False on X11.

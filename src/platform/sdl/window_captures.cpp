@@ -19,7 +19,7 @@ std::optional<numbered_file::Created> create_capture_file(const char* stem, cons
                                                           const char* not_done) {
     numbered_file::Created created = numbered_file::create_next(stem, extension, next_number);
     if (created.descriptor >= 0) return created;
-    log_line::write(log_line::Level::warning, "%s: cannot create %s: %s", not_done, created.name.c_str(),
+    log_line::print(log_line::Level::warning, "%s: cannot create %s: %s", not_done, created.name.c_str(),
                     std::strerror(created.errno_value));
     return std::nullopt;
 }
@@ -33,11 +33,11 @@ void take_screenshot(Captures& captures, const canvas::Canvas& canvas) {
     if (!screenshot_png::write(created.descriptor, canvas, error)) {
         // A half-written picture is worse than none; the file is ours, made a moment ago.
         unlink(created.name.c_str());
-        log_line::write(log_line::Level::warning, "screenshot not saved: writing %s failed: %s", created.name.c_str(),
+        log_line::print(log_line::Level::warning, "screenshot not saved: writing %s failed: %s", created.name.c_str(),
                         error.c_str());
         return;
     }
-    log_line::write(log_line::Level::info, "screenshot saved: %s", created.name.c_str());
+    log_line::print(log_line::Level::info, "screenshot saved: %s", created.name.c_str());
 }
 
 void start_recording(Captures& captures, const canvas::Canvas& canvas) {
@@ -47,12 +47,12 @@ void start_recording(Captures& captures, const canvas::Canvas& canvas) {
     std::string error;
     if (!gif_recording::begin(captures.recording, created.descriptor, canvas.width, canvas.height, error)) {
         unlink(created.name.c_str());
-        log_line::write(log_line::Level::warning, "recording not started: writing %s failed: %s", created.name.c_str(),
+        log_line::print(log_line::Level::warning, "recording not started: writing %s failed: %s", created.name.c_str(),
                         error.c_str());
         return;
     }
     captures.recording_name = created.name;
-    log_line::write(log_line::Level::info, "recording started: %s", created.name.c_str());
+    log_line::print(log_line::Level::info, "recording started: %s", created.name.c_str());
 }
 
 // Ends the recording in progress and says how: saved whole; stopped early with the frames before
@@ -62,14 +62,14 @@ void end_recording(Captures& captures) {
     const char* name = captures.recording_name.c_str();
     if (!ending.kept) {
         unlink(name);
-        log_line::write(log_line::Level::warning,
+        log_line::print(log_line::Level::warning,
                         "recording stopped and removed: writing %s failed: %s; not even its first frames could be kept",
                         name, ending.failure.c_str());
     } else if (!ending.failure.empty()) {
-        log_line::write(log_line::Level::warning, "recording stopped: writing %s failed: %s; its first %d frames are kept in it",
+        log_line::print(log_line::Level::warning, "recording stopped: writing %s failed: %s; its first %d frames are kept in it",
                         name, ending.failure.c_str(), ending.frames);
     } else {
-        log_line::write(log_line::Level::info, "recording saved: %s, %d frames", name, ending.frames);
+        log_line::print(log_line::Level::info, "recording saved: %s, %d frames", name, ending.frames);
     }
     captures.recording_name.clear();
 }

@@ -16,7 +16,7 @@ void show_on(SDL_Window* window) {
         const_cast<std::uint8_t*>(painted_icon::RGBA.data()), painted_icon::SIZE, painted_icon::SIZE,
         8 * BYTES_PER_PIXEL, painted_icon::SIZE * BYTES_PER_PIXEL, SDL_PIXELFORMAT_RGBA32);
     if (icon == nullptr) {
-        log_line::write(log_line::Level::warning, "the window has no icon: %s", SDL_GetError());
+        log_line::print(log_line::Level::warning, "the window has no icon: %s", SDL_GetError());
         return;
     }
     SDL_SetWindowIcon(window, icon);

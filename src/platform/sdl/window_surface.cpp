@@ -4,9 +4,7 @@
 
 #include <cstring>
 
-#include "layer_state.hpp"
 #include "log_line.hpp"
-#include "raylib.h"
 #include "wayland_window.hpp"
 
 namespace window_surface {
@@ -41,28 +39,27 @@ const char* short_format_name(Uint32 format) {
 bool attach(Surface& frame, SDL_Window* window) {
     SDL_Surface* surface = SDL_GetWindowSurface(window);
     if (surface == nullptr) {
-        log_line::write(log_line::Level::warning, "the window has no pixel buffer to draw into: %s", SDL_GetError());
+        log_line::print(log_line::Level::warning, "the window has no pixel buffer to draw into: %s", SDL_GetError());
         return false;
     }
-    const std::string handed_over = wayland_window::handover(window);
+    const char* driver = SDL_GetCurrentVideoDriver();
     if (has_whole_byte_channels(*surface->format)) {
         frame.canvas = canvas_over(*surface);
-        log_line::write(log_line::Level::info,
-                        "drawing path: frames drawn in software straight into the window's %s pixels, "
-                        "%s once a frame",
-                        short_format_name(surface->format->format), handed_over.c_str());
+        log_line::print(log_line::Level::info,
+                        "drawing path: frames drawn in software straight into the window's %s pixels, %s",
+                        short_format_name(surface->format->format), wayland_window::handover(window).c_str());
         return true;
     }
     frame.staging = SDL_CreateRGBSurfaceWithFormat(0, surface->w, surface->h, 32, SDL_PIXELFORMAT_XRGB8888);
     if (frame.staging == nullptr) {
-        log_line::write(log_line::Level::warning, "no memory for the frame's pixels: %s", SDL_GetError());
+        log_line::print(log_line::Level::warning, "no memory for the frame's pixels: %s", SDL_GetError());
         return false;
     }
     frame.canvas = canvas_over(*frame.staging);
-    log_line::write(log_line::Level::info,
-                    "drawing path: frames drawn in software into 32-bit pixels, converted to the window's %s "
-                    "pixels and %s once a frame",
-                    short_format_name(surface->format->format), handed_over.c_str());
+    log_line::print(log_line::Level::info,
+                    "drawing path: frames drawn in software into 32-bit pixels, the rows that changed "
+                    "converted to the window's %s pixels and sent to the %s display",
+                    short_format_name(surface->format->format), driver != nullptr ? driver : "current");
     return true;
 }
 
@@ -105,13 +102,6 @@ RowBand take_changed_rows(Surface& frame) {
 }
 
 void present(Surface& frame, SDL_Window* window) {
-    const bool same_calls = !frame.show_whole_frame && drawing_list::same_picture(frame.drawing, frame.shown_drawing);
-    if (!same_calls) {
-        drawing_list::draw(frame.drawing, frame.canvas);
-        frame.shown_drawing = frame.drawing;
-    }
-    drawing_list::reset(frame.drawing);
-    if (same_calls) return;
     const RowBand band = take_changed_rows(frame);
     if (band.count == 0) return;
     const SDL_Rect rows{0, band.first, frame.canvas.width, band.count};
@@ -125,10 +115,14 @@ void present(Surface& frame, SDL_Window* window) {
     if (shown) return;
     frame.show_whole_frame = true;  // what the display shows is unknown now
     if (!frame.present_failure_reported) {
-        log_line::write(log_line::Level::warning, "a frame could not be shown: %s", SDL_GetError());
+        log_line::print(log_line::Level::warning, "a frame could not be shown: %s", SDL_GetError());
         frame.present_failure_reported = true;
     }
 }
+
+void picture_lost(Surface& frame) { frame.show_whole_frame = true; }
+
+bool shows_last_frame(const Surface& frame) { return !frame.show_whole_frame; }
 
 void detach(Surface& frame) {
     if (frame.staging != nullptr) SDL_FreeSurface(frame.staging);
@@ -136,22 +130,3 @@ void detach(Surface& frame) {
 }
 
 }  // namespace window_surface
-
-void BeginDrawing(void) {
-    LayerState& state = layer();
-    if (window_open(state)) window_surface::refresh(state.surface, state.window.handle);
-}
-
-// The end of a frame, in this order: show it, wait out the frame, and start the next pass: add
-// the frame to a recording in progress with its true length, then read the keys, the last
-// thing before the next pass acts on them, so that they are fresh, and act on the capture keys.
-void EndDrawing(void) {
-    LayerState& state = layer();
-    if (!window_open(state)) return;
-    window_surface::present(state.surface, state.window.handle);
-    frame_clock::wait_out_frame(state.clock);
-    frame_clock::begin_pass(state.clock, frame_clock::now());
-    window_captures::record_frame(state.captures, state.surface.canvas, state.clock.last_frame_seconds);
-    read_window_events(state);
-    window_captures::handle_capture_keys(state.captures, state.keys, state.surface.canvas);
-}

@@ -1,15 +1,12 @@
-// The window's pixels and showing a frame. The layer draws with its own code straight into the
-// window's pixel buffer and hands the finished frame to the display in one copy: no graphics
+// The window's pixels and putting a frame on the display. The layer draws with its own code
+// straight into the window's pixel buffer and hands the display what changed: no graphics
 // driver, no GPU emulation. Where the window's pixels are not 32-bit, the frame is drawn into a
-// 32-bit buffer of the layer's own and converted at the copy. BeginDrawing and EndDrawing live
-// here: EndDrawing is the whole end of a frame, in order.
+// 32-bit buffer of the layer's own and converted as it is sent.
 //
-// Most frames of the game are the same picture as the one before. The drawing calls of a frame
-// are kept until EndDrawing (drawing_list.hpp): a frame whose calls are those of the frame last
-// shown is neither drawn nor sent. Any other frame is drawn, its rows are compared with a copy
-// of the frame last shown, and only the band of rows that changed is sent, or nothing. The
-// display keeps no picture of its own for a window, so after the window was covered, unmapped
-// or minimised the whole frame is sent again.
+// A frame whose calls are those of the frame last shown never comes here (drawing_list.hpp);
+// any other frame is compared row by row with a copy of the frame last shown, and only the
+// band of rows that changed is sent, or nothing. The display keeps no picture of its own for a window, so after the window
+// was covered, unmapped or minimised the whole frame is sent again.
 #pragma once
 
 #include <SDL_surface.h>
@@ -19,15 +16,12 @@
 #include <vector>
 
 #include "canvas.hpp"
-#include "drawing_list.hpp"
 
 namespace window_surface {
 
 struct Surface {
-    SDL_Surface* staging = nullptr;  // drawn into when the window's pixels are not 32-bit
-    canvas::Canvas canvas;           // where this frame is drawn
-    drawing_list::List drawing;        // the calls of the frame being drawn
-    drawing_list::List shown_drawing;  // those of the frame last shown
+    SDL_Surface* staging = nullptr;    // drawn into when the window's pixels are not 32-bit
+    canvas::Canvas canvas;             // where this frame is drawn
     std::vector<std::uint32_t> shown;  // the frame last shown, row after row, canvas.width wide
     bool show_whole_frame = true;      // the display's picture is lost or was never sent
     bool present_failure_reported = false;
@@ -49,9 +43,14 @@ void refresh(Surface& surface, SDL_Window* window);
 // canvas. All rows when the whole frame is to be shown.
 RowBand take_changed_rows(Surface& surface);
 
-// Draws the frame's calls, unless they are those of the frame last shown, and shows what
-// changed since then.
+// Sends the display the rows of the canvas that changed since the frame last shown.
 void present(Surface& surface, SDL_Window* window);
+
+// The display's picture of the window is gone: the next frame is drawn and sent whole.
+void picture_lost(Surface& surface);
+
+// Whether the canvas and the display still hold the frame last shown.
+bool shows_last_frame(const Surface& surface);
 
 // Lets go of the layer's own buffers.
 void detach(Surface& surface);

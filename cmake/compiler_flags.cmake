@@ -1,4 +1,5 @@
-# Compiler settings shared by every target of the project.
+# Compiler flags that every target of the project shares: the warnings (plonko_warnings) and,
+# with PLONKO_SANITIZE, the sanitizers.
 add_library(plonko_warnings INTERFACE)
 target_compile_options(plonko_warnings INTERFACE
   -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wnon-virtual-dtor -Wold-style-cast

@@ -1,0 +1,34 @@
+# What the SDL2 layer is built from: its sources, include folders and libraries. The layer
+# (CMakeLists.txt here) and the stand-in for an installed graphics library that the checks of
+# tests/installed_raylib/ build are both made from these lists.
+find_package(SDL2 REQUIRED)
+find_package(PNG REQUIRED)
+find_package(GIF REQUIRED)
+find_package(X11 REQUIRED)  # for the handlers of a lost display; the library loads it anyway
+
+# The window's icon is painted by the build into this folder (CMakeLists.txt here says how).
+set(plonko_platform_painted_folder ${PROJECT_BINARY_DIR}/src/platform/sdl/painted)
+
+set(plonko_platform_sources
+  canvas.cpp
+  display_loss.cpp
+  drawing_list.cpp
+  frame.cpp
+  frame_clock.cpp
+  gif_recording.cpp
+  keyboard.cpp
+  log_line.cpp
+  numbered_file.cpp
+  pixel_font.cpp
+  screenshot_png.cpp
+  window.cpp
+  window_captures.cpp
+  window_icon.cpp
+  window_surface.cpp
+  wayland_window.cpp)
+list(TRANSFORM plonko_platform_sources PREPEND ${CMAKE_CURRENT_LIST_DIR}/)
+list(APPEND plonko_platform_sources ${plonko_platform_painted_folder}/painted_icon.hpp)
+
+set(plonko_platform_include_folders
+  ${CMAKE_CURRENT_LIST_DIR} ${plonko_platform_painted_folder} ${PROJECT_SOURCE_DIR}/src/platform/include)
+set(plonko_platform_libraries SDL2::SDL2 PNG::PNG GIF::GIF X11::X11)
