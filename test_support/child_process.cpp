@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -74,16 +75,22 @@ std::pair<Descriptor, Descriptor> open_full_pipe() {
     return ends;
 }
 
-// This process's environment; with a display given, its display variables set for that one.
-std::vector<std::string> environment_for(const std::optional<std::string>& display) {
+// This process's environment; with a display given, its display variables set for that one;
+// then the variables given, in place of any of the same name.
+std::vector<std::string> environment_for(const std::optional<std::string>& display,
+                                         const std::vector<std::string>& variables) {
     std::vector<std::string> entries;
     for (char** entry = environ; *entry != nullptr; ++entry) {
         const std::string text{*entry};
-        const auto is = [&text](const char* name) { return text.rfind(std::string{name} + "=", 0) == 0; };
+        const auto is = [&text](const std::string& name) { return text.rfind(name + "=", 0) == 0; };
         if (display && (is("DISPLAY") || is("WAYLAND_DISPLAY") || is("SDL_VIDEODRIVER"))) continue;
-        entries.push_back(text);
+        const bool replaced = std::any_of(variables.begin(), variables.end(), [&](const std::string& variable) {
+            return is(variable.substr(0, variable.find('=')));
+        });
+        if (!replaced) entries.push_back(text);
     }
     if (display && !display->empty()) entries.push_back("DISPLAY=" + *display);
+    entries.insert(entries.end(), variables.begin(), variables.end());
     return entries;
 }
 
@@ -134,7 +141,7 @@ ChildProcess::ChildProcess(const std::string& program, const ChildSetup& setup) 
     // Everything the child needs is made before fork.
     std::vector<std::string> arguments{program};
     arguments.insert(arguments.end(), setup.arguments.begin(), setup.arguments.end());
-    const std::vector<std::string> environment = environment_for(setup.display);
+    const std::vector<std::string> environment = environment_for(setup.display, setup.environment);
     const std::vector<char*> argv = null_terminated(arguments);
     const std::vector<char*> envp = null_terminated(environment);
     const std::string folder = setup.working_folder.string();

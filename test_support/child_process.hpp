@@ -35,6 +35,8 @@ struct ChildSetup {
     std::filesystem::path working_folder;  // empty: this process's own
     // The X display it runs on, "" for none; nothing leaves this process's environment as it is.
     std::optional<std::string> display;
+    // Variables ("NAME=value") set for it on top of that, in place of this process's own.
+    std::vector<std::string> environment;
     ChildStdout output = ChildStdout::File;
     // The size in bytes that a file may grow to (RLIMIT_FSIZE), with SIGXFSZ ignored: a write
     // past it fails as on a full disk. Nothing: no limit of its own. It holds for every file the

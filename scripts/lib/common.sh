@@ -9,7 +9,8 @@ PLONKO_BUILD_PACKAGES=(build-essential cmake ninja-build pkg-config libsdl2-dev 
 PLONKO_TEST_PACKAGES=(googletest libgtest-dev libxtst-dev xvfb xdotool desktop-file-utils man-db groff-base
     libgl-dev debhelper devscripts lintian appstream  # real-library build, package, software centre
     autopkgtest xauth x11-apps python3  # the package's own tests, and what they need
-    reprotest diffoscope-minimal disorderfs faketime locales-all)  # its reproducible build
+    reprotest diffoscope-minimal disorderfs faketime locales-all  # its reproducible build
+    sway grim wtype)  # a headless Wayland compositor, its screenshots and its virtual keyboard
 
 # Installs those of the named packages that are not installed yet, as root or through sudo.
 ensure_packages() {

@@ -11,6 +11,7 @@
 
 #include "layer_state.hpp"
 #include "log_line.hpp"
+#include "wayland_window.hpp"
 #include "window.hpp"
 #include "window_captures.hpp"
 
@@ -59,6 +60,10 @@ void install(Watch& watch) {
     watch.previous_error_handler = reinterpret_cast<void (*)()>(XSetErrorHandler(on_refused_request));
     watch.previous_io_error_handler = reinterpret_cast<void (*)()>(XSetIOErrorHandler(on_lost_connection));
     watch.installed = true;
+}
+
+void leave_if_connection_lost(SDL_Window* window) {
+    if (wayland_window::connection_lost(window)) leave("the connection to the display was lost");
 }
 
 void remove(Watch& watch) {

@@ -10,6 +10,8 @@
 // it opens the display and come out after it has closed it.
 #pragma once
 
+struct SDL_Window;
+
 namespace display_loss {
 
 // The handlers that were in place before, put back by remove: Xlib's own, as a rule. Kept as
@@ -22,6 +24,10 @@ struct Watch {
 
 // Installs the handlers; harmless when they are in place already.
 void install(Watch& watch);
+
+// A Wayland compositor gives no such call: the library turns a broken connection into a quit
+// request. Asked at every close request; leaves as above when the connection is gone.
+void leave_if_connection_lost(SDL_Window* window);
 
 // Puts the previous handlers back; harmless when nothing is installed.
 void remove(Watch& watch);

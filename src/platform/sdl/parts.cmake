@@ -24,7 +24,8 @@ set(plonko_platform_sources
   window.cpp
   window_captures.cpp
   window_icon.cpp
-  window_surface.cpp)
+  window_surface.cpp
+  wayland_window.cpp)
 list(TRANSFORM plonko_platform_sources PREPEND ${CMAKE_CURRENT_LIST_DIR}/)
 list(APPEND plonko_platform_sources ${plonko_platform_painted_folder}/painted_icon.hpp)
 

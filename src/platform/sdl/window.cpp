@@ -13,6 +13,7 @@
 #include "layer_state.hpp"
 #include "log_line.hpp"
 #include "raylib.h"
+#include "wayland_window.hpp"
 #include "window_captures.hpp"
 #include "window_icon.hpp"
 #include "window_surface.hpp"
@@ -48,6 +49,8 @@ void read_events(Window& window, keyboard::Keyboard& keys, window_surface::Surfa
                 keyboard::apply_key_event(keys, event.key);
                 break;
             case SDL_QUIT:
+                // Also what the library makes of a broken connection to a Wayland compositor.
+                display_loss::leave_if_connection_lost(window.handle);
                 window.close_requested = true;
                 break;
             case SDL_WINDOWEVENT:
@@ -86,8 +89,10 @@ bool desktop_has_a_message_bus() {
 void leave_out_unused_services() {
     // The game reads keys, never text: the X library's table of compose sequences for the
     // user's language (thousands of lines, read and parsed at every start) is left empty.
-    // Keys still arrive by their place on the keyboard in any layout.
-    setenv("XCOMPOSEFILE", "/dev/null", 1);
+    // Keys still arrive by their place on the keyboard in any layout. Only where the window
+    // opens on X11: on Wayland the keyboard library takes an empty file for a broken one and
+    // says so on standard error, at every keymap.
+    if (std::getenv("DISPLAY") != nullptr) setenv("XCOMPOSEFILE", "/dev/null", 1);
     // Like most games, Plonko lets the screensaver come when nobody plays.
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     // Without a bus of the desktop's, the bus library would start one of its own for the
@@ -99,6 +104,7 @@ void prepare_library() {
     // Stop signals are the program's business: the library installs no handlers of its own.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     // Draw into the window's own pixels: no hidden renderer, which would mean software GL here.
+    // A Wayland window has no pixels of its own; wayland_window.hpp says what it does instead.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     leave_out_unused_services();
     log_line::capture_library_messages();
@@ -164,6 +170,7 @@ void open_window(LayerState& state, const log_line::StopSignalsHeld& held, int w
                                            SDL_WINDOWPOS_CENTERED, width, height, SDL_WINDOW_SHOWN);
     if (state.window.handle == nullptr) return give_up(state, held, "the display refused it");
     window_icon::show_on(state.window.handle);
+    wayland_window::prepare(state.window.handle, width, height);
     if (!window_surface::attach(state.surface, state.window.handle)) {
         return give_up(state, held, "it has no pixels to draw in");
     }

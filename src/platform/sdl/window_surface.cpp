@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "log_line.hpp"
+#include "wayland_window.hpp"
 
 namespace window_surface {
 namespace {
@@ -45,9 +46,8 @@ bool attach(Surface& frame, SDL_Window* window) {
     if (has_whole_byte_channels(*surface->format)) {
         frame.canvas = canvas_over(*surface);
         log_line::print(log_line::Level::info,
-                        "drawing path: frames drawn in software straight into the window's %s pixels, "
-                        "the rows that changed sent to the %s display",
-                        short_format_name(surface->format->format), driver != nullptr ? driver : "current");
+                        "drawing path: frames drawn in software straight into the window's %s pixels, %s",
+                        short_format_name(surface->format->format), wayland_window::handover(window).c_str());
         return true;
     }
     frame.staging = SDL_CreateRGBSurfaceWithFormat(0, surface->w, surface->h, 32, SDL_PIXELFORMAT_XRGB8888);

@@ -1,0 +1,190 @@
+// The game on a Wayland desktop with no X server beside it, under a private headless
+// compositor: its window floats at its own fixed size with the right first frame, the keys move
+// the piece, Escape and the compositor's close request end it with status 0, and a compositor
+// that goes away ends it as a lost X display does; beside an X server it still opens through
+// X11. Where no compositor can start here, the tests skip and say why.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+
+#include "game_window.hpp"
+#include "image_files.hpp"
+#include "wayland_compositor.hpp"
+
+namespace e2e {
+namespace {
+
+// The compositor's criteria for the game's window, and for it floating.
+const std::string GAME = "[title=\"" + WINDOW_TITLE + "\"]";
+const std::string FLOATING_GAME = "[title=\"" + WINDOW_TITLE + "\" floating]";
+
+class OnWayland : public ::testing::Test {
+protected:
+    // Starts the compositor and the game, waits for the game's window to float and puts it at
+    // the screen's top-left corner, where its pixels are then read. Use with
+    // ASSERT_NO_FATAL_FAILURE.
+    void launch() {
+        std::string error;
+        compositor_ = test_support::WaylandCompositor::start(error);
+        if (!compositor_) GTEST_SKIP() << "no Wayland compositor here: " << error;
+        test_support::ChildSetup setup;
+        setup.working_folder = work_.path();
+        setup.display = "";
+        setup.environment = compositor_->client_environment();
+        // Under the leak checker, the system's libraries leak on Wayland by themselves (the
+        // window library's Wayland back end, software OpenGL), with no symbols to tell them
+        // apart by. The game's own code is the same as on X11, where its leaks are checked.
+        if (const char* sanitizer = std::getenv("ASAN_OPTIONS")) {
+            setup.environment.push_back(std::string{"ASAN_OPTIONS="} + sanitizer + ":detect_leaks=0");
+        }
+        game_ = std::make_unique<ChildProcess>(PLONKO_PATH, setup);
+        const bool floating = test_support::wait_for(
+            [&] { return compositor_->command(FLOATING_GAME + " nop") || !game_->running(); });
+        ASSERT_TRUE(floating && game_->running())
+            << "no floating window titled \"" << WINDOW_TITLE << "\"; standard error:\n" << game_->standard_error();
+        ASSERT_TRUE(compositor_->command(GAME + " border none, move position 0 0"));
+    }
+
+    // The first screen that meets the condition, within a generous bound: the whole screen,
+    // with the game's window at its top-left corner.
+    std::optional<Picture> wait_for_screen(const std::function<bool(const Picture&)>& condition) const {
+        std::optional<Picture> met;
+        test_support::wait_for(
+            [&] {
+                std::optional<Picture> screen = compositor_->screenshot();
+                if (screen && screen->width >= WINDOW_WIDTH && screen->height >= WINDOW_HEIGHT && condition(*screen)) {
+                    met = std::move(screen);
+                }
+                return met.has_value();
+            },
+            test_support::GENEROUS_WAIT, std::chrono::milliseconds{20});
+        return met;
+    }
+
+    static std::optional<Piece> unturned_piece(const Picture& screen) {
+        return recognise_unturned(playfield_cells(screen, colour::GREEN));
+    }
+
+    std::optional<int> wait_for_exit() { return game_->wait_for_exit(test_support::GENEROUS_WAIT); }
+
+    std::optional<test_support::WaylandCompositor> compositor_;
+    test_support::ScratchFolder work_{"plonko-e2e"};
+    std::unique_ptr<ChildProcess> game_;
+};
+
+TEST_F(OnWayland, TheWindowFloatsAtItsSizeAndShowsTheFirstFrame) {
+    ASSERT_NO_FATAL_FAILURE(launch());
+    const auto screen = wait_for_screen([](const Picture& picture) {
+        return unturned_piece(picture).has_value() && recognise_preview(preview_cells(picture)).has_value();
+    });
+    ASSERT_TRUE(screen) << "no piece and preview showed";
+    const Piece piece = *unturned_piece(*screen);
+    EXPECT_EQ(piece.x, SPAWN_COLUMN) << name_of(piece.kind);
+    EXPECT_EQ(playfield_mismatch(*screen, squares_of(piece.cells(), colour::GREEN)), "");
+    EXPECT_EQ(panel_mismatch(*screen, preview_cells(*screen), {NEXT_LABEL_Y, SCORE_LABEL_Y}), "");
+    // Beside and below the window the compositor's background shows, not the game's black:
+    // the window is its own size, not stretched over the screen.
+    EXPECT_NE(screen->at(WINDOW_WIDTH + 10, 10), colour::BLACK);
+    EXPECT_NE(screen->at(10, WINDOW_HEIGHT + 10), colour::BLACK);
+    EXPECT_NE(game_->standard_output().find("renderer and handed to the wayland display\n"), std::string::npos)
+        << game_->standard_output();
+}
+
+TEST_F(OnWayland, AKeyMovesThePiece) {
+    ASSERT_NO_FATAL_FAILURE(launch());
+    const auto before = wait_for_screen([](const Picture& picture) { return unturned_piece(picture).has_value(); });
+    ASSERT_TRUE(before);
+    const Piece piece = *unturned_piece(*before);
+    ASSERT_TRUE(compositor_->tap("Left"));
+    const auto moved = wait_for_screen([&](const Picture& picture) {
+        const std::optional<Piece> now = unturned_piece(picture);
+        return now && now->kind == piece.kind && now->x == piece.x - 1;
+    });
+    EXPECT_TRUE(moved) << "the piece never moved left; standard error:\n" << game_->standard_error();
+    EXPECT_TRUE(game_->running());
+}
+
+TEST(BesideAnXServer, TheGameOpensThroughX11) {
+    std::string error;
+    const std::optional<test_support::WaylandCompositor> compositor = test_support::WaylandCompositor::start(error);
+    if (!compositor) GTEST_SKIP() << "no Wayland compositor here: " << error;
+    const std::optional<test_support::VirtualDisplay> x_server = test_support::VirtualDisplay::start(error);
+    ASSERT_TRUE(x_server) << error;
+    const test_support::ScratchFolder work{"plonko-e2e"};
+    test_support::ChildSetup setup;
+    setup.working_folder = work.path();
+    setup.display = x_server->name();
+    setup.environment = compositor->client_environment();
+    ChildProcess game(PLONKO_PATH, setup);
+    std::string out;
+    ASSERT_TRUE(test_support::wait_for([&] {
+        out = game.standard_output();
+        return out.find("INFO: drawing path: ") != std::string::npos || !game.running();
+    })) << "no drawing path; standard error:\n" << game.standard_error();
+    EXPECT_NE(out.find("the rows that changed sent to the x11 display\n"), std::string::npos) << out;
+}
+
+enum class Closing { EscapeKey, CloseRequest, Sigterm };
+
+void PrintTo(Closing closing, std::ostream* out) {
+    *out << (closing == Closing::EscapeKey ? "Escape" : closing == Closing::CloseRequest ? "close request" : "SIGTERM");
+}
+
+class WaylandExits : public OnWayland, public ::testing::WithParamInterface<Closing> {};
+
+TEST_P(WaylandExits, EndTheGameWithStatusZero) {
+    ASSERT_NO_FATAL_FAILURE(launch());
+    ASSERT_TRUE(wait_for_screen([](const Picture& picture) { return unturned_piece(picture).has_value(); }));
+    switch (GetParam()) {
+        case Closing::EscapeKey: ASSERT_TRUE(compositor_->tap("Escape")); break;
+        case Closing::CloseRequest: ASSERT_TRUE(compositor_->command(GAME + " kill")); break;
+        case Closing::Sigterm: kill(game_->pid(), SIGTERM); break;
+    }
+    const std::optional<int> status = wait_for_exit();
+    ASSERT_TRUE(status) << "still running";
+    EXPECT_EQ(*status, 0) << "standard error:\n" << game_->standard_error();
+    EXPECT_EQ(game_->standard_error().find("plonko:"), std::string::npos) << game_->standard_error();
+    EXPECT_NE(game_->standard_output().find("INFO: window closed"), std::string::npos) << game_->standard_output();
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, WaylandExits,
+                         ::testing::Values(Closing::EscapeKey, Closing::CloseRequest, Closing::Sigterm),
+                         [](const ::testing::TestParamInfo<Closing>& way) {
+                             switch (way.param) {
+                                 case Closing::EscapeKey: return std::string{"Escape"};
+                                 case Closing::CloseRequest: return std::string{"TheCompositorsCloseRequest"};
+                                 case Closing::Sigterm: return std::string{"Sigterm"};
+                             }
+                             return std::string{};
+                         });
+
+TEST_F(OnWayland, AKilledCompositorFinishesTheRecordingAndEndsTheGameWith101) {
+    ASSERT_NO_FATAL_FAILURE(launch());
+    ASSERT_TRUE(wait_for_screen([](const Picture& picture) { return unturned_piece(picture).has_value(); }));
+    ASSERT_TRUE(compositor_->tap_with("Control_L", "F12"));
+    const std::filesystem::path recording = work_.path() / "screenrec000.gif";
+    std::error_code error;
+    ASSERT_TRUE(test_support::wait_for([&] {
+        const auto size = std::filesystem::file_size(recording, error);
+        return !error && size > 20000;
+    })) << "no recording grew; standard output:\n" << game_->standard_output();
+
+    compositor_->kill_now();
+    const std::optional<int> status = wait_for_exit();
+    ASSERT_TRUE(status) << "still running without its compositor";
+    EXPECT_EQ(*status, 101) << "ended by signal " << game_->end_signal();
+    // The program's own message comes first and alone (a leak checker may add its summary after it).
+    const std::string message = "plonko: the connection to the display was lost; the game cannot go on\n";
+    EXPECT_EQ(game_->standard_error().substr(0, message.size()), message) << game_->standard_error();
+    const auto frames = test_support::read_gif(recording.string());
+    ASSERT_TRUE(frames) << "not a complete GIF";
+    EXPECT_NE(game_->standard_output().find("INFO: recording saved: screenrec000.gif, " +
+                                             std::to_string(frames->frames.size()) + " frames\n"),
+              std::string::npos)
+        << game_->standard_output();
+}
+
+}  // namespace
+}  // namespace e2e
