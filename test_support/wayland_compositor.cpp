@@ -70,7 +70,11 @@ pid_t spawn_server(const std::vector<std::string>& command, const std::vector<st
     const std::vector<char*> envp = null_terminated(environment);
     const int log = open(log_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     const int quiet = open("/dev/null", O_RDONLY | O_CLOEXEC);
-    if (log < 0 || quiet < 0) return -1;
+    if (log < 0 || quiet < 0) {
+        if (log >= 0) close(log);
+        if (quiet >= 0) close(quiet);
+        return -1;
+    }
     const pid_t parent = getpid();
     const pid_t child = fork();
     if (child == 0) {

@@ -80,7 +80,9 @@ if(plonko_raylib_version_line AND plonko_raylib_version VERSION_LESS plonko_rayl
     "The installed raylib is version ${plonko_raylib_version} (RAYLIB_VERSION in "
     "${plonko_raylib_header}); Plonko needs ${plonko_raylib_oldest} or newer.")
 elseif(NOT plonko_raylib_version_line)
-  # Asked anew at every configure, as the header may have changed since the last.
+  # Asked anew at every configure, as the header may have changed since the last. In a block of
+  # its own, so that compiling without linking stays with this one check.
+  block(SCOPE_FOR VARIABLES PROPAGATE plonko_raylib_declares_current_monitor)
   include(CheckCXXSourceCompiles)
   include(CMakePushCheckState)
   cmake_push_check_state(RESET)
@@ -92,6 +94,7 @@ elseif(NOT plonko_raylib_version_line)
 using CurrentMonitor = decltype(&GetCurrentMonitor);
 int main() { return 0; }" plonko_raylib_declares_current_monitor)
   cmake_pop_check_state()
+  endblock()
   if(NOT plonko_raylib_declares_current_monitor)
     message(FATAL_ERROR
       "${plonko_raylib_header} defines no RAYLIB_VERSION and declares no GetCurrentMonitor, which "

@@ -17,7 +17,10 @@
 #       configuring must fail and say what it found;
 #   accepts-newer-header:
 #       the header says RAYLIB_VERSION "4.0", as releases from 4.0 on do; configuring must take
-#       it as that release.
+#       it as that release;
+#   refuses-older-version:
+#       the header says RAYLIB_VERSION "3.6", below 3.7, though it declares the 3.7 calls: the
+#       macro, where there is one, decides; configuring must fail and name the version.
 # STATIC_NEEDS are the libraries the stand-in's archive needs besides the system's (the layer's
 # SDL2, PNG and GIF); the build gets them as the extra libraries of a static archive.
 set -euo pipefail
@@ -33,8 +36,8 @@ static_needs=$(IFS=';'; echo "$*")
 
 source "$source_dir/tests/install/installed_game_checks.sh"
 
-# make_prefix shared|static 3.5|3.7|4.0: lays out the stand-in with a header shaped like that
-# release's and sets prefix.
+# make_prefix shared|static 3.5|3.7|VERSION: lays out the stand-in with a header shaped like that
+# release's (any other version: the 3.7 calls and a RAYLIB_VERSION that says it) and sets prefix.
 make_prefix() {
     local kind=$1 release=$2
     prefix=$work/prefix-$kind-$release
@@ -134,6 +137,15 @@ case $case in
             { cat "$work/configure.log" >&2; fail "configuring refused a raylib.h that says RAYLIB_VERSION \"4.0\""; }
         grep -qF -- "-- Using raylib 4.0, found through its CMake package" "$work/configure.log" ||
             fail "configuring did not take it as release 4.0: $(grep -F -- '-- Using raylib' "$work/configure.log")"
+        ;;
+    refuses-older-version)
+        make_prefix shared 3.6
+        if configure_game; then
+            fail "configuring accepted a raylib.h that says RAYLIB_VERSION \"3.6\""
+        elif ! tr -s ' \n' ' ' <"$work/configure.log" | grep -q 'is version 3\.6 (RAYLIB_VERSION in .*needs 3\.7 or newer'; then
+            cat "$work/configure.log" >&2
+            fail "configuring failed without naming the version it found"
+        fi
         ;;
     *) echo "usage: $0 CASE SOURCE_DIR CHECK_DIR BINARY_DIR SHARED_LIBRARY STATIC_LIBRARY [LIBRARY...]" >&2
        exit 2 ;;

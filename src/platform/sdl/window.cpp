@@ -156,7 +156,7 @@ void open_window(LayerState& state, const log_line::StopSignalsHeld& held, int w
     prepare_library();
     if (!choose_display()) {
         log_line::print_waiting(held, log_line::Level::warning,
-                                "no window: no display to show it on (DISPLAY is not set)");
+                                "no window: no display to show it on (neither DISPLAY nor WAYLAND_DISPLAY is set)");
         return;
     }
     display_loss::install(state.display_watch);
