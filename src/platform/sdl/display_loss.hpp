@@ -1,5 +1,5 @@
-// A display that goes away under the game: the X server dies, or another program destroys the
-// game's window. Xlib's own handlers would end the process on the spot, with status 1, its own
+// A display that goes away under the game: the X server or the Wayland compositor dies, or
+// another program destroys the game's window. Xlib's own handlers would end the process on the spot, with status 1, its own
 // text, and a recording cut off without its end. The layer's handlers leave cleanly instead: a
 // recording in progress is finished into a valid file, standard error says what happened in
 // the program's own words, and the program ends with its failure status, 101. The window is
