@@ -1,6 +1,5 @@
 #include "entry.hpp"
 
-#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -23,7 +22,7 @@ struct OpenWindow {
 };
 
 int fail(const std::string& message) {
-    std::fprintf(stderr, "plonko: %s\n", message.c_str());
+    print_failure(message.c_str());
     return EXIT_FATAL;
 }
 
@@ -48,7 +47,7 @@ void run_frame_loop() {
 int run_plonko() {
     SetConfigFlags(FLAG_VSYNC_HINT);
     InitWindow(WINDOW_WIDTH, WINDOW_HEIGHT, WINDOW_TITLE);
-    if (!IsWindowReady()) return fail("Attempting to create window failed!");
+    if (!IsWindowReady()) return fail(NO_WINDOW_MESSAGE);
     SetTargetFPS(TARGET_FPS);
     try {
         const OpenWindow window;

@@ -4,8 +4,8 @@
 
 #include <string>
 
+#include "failure_exit.hpp"
+
 struct FatalError {
     std::string message;
 };
-
-inline constexpr int EXIT_FATAL = 101;

@@ -5,10 +5,10 @@
 #include <X11/Xlib.h>
 #include <unistd.h>
 
-#include <cerrno>
-#include <cstdio>
 #include <cstdlib>
+#include <string>
 
+#include "failure_exit.hpp"
 #include "layer_state.hpp"
 #include "log_line.hpp"
 #include "wayland_window.hpp"
@@ -20,15 +20,13 @@
 namespace display_loss {
 namespace {
 
-// The program's one failure status, as for every other failure that ends it.
-constexpr int EXIT_DISPLAY_LOST = 101;
-
 // Finishes a recording in progress (file writes and a log line only, no call to the display),
 // says what happened on standard error and ends the program.
 [[noreturn]] void leave(const char* what_happened) {
+    if (layer().display_watch.window_opening) leave_unopened(what_happened);
     window_captures::stop_recording(layer().captures);
-    std::fprintf(stderr, "%s: %s; the game cannot go on\n", program_invocation_short_name, what_happened);
-    std::exit(EXIT_DISPLAY_LOST);
+    print_failure((std::string{what_happened} + "; the game cannot go on").c_str());
+    std::exit(EXIT_FATAL);
 }
 
 // The connection is gone (the server died or dropped it): nothing more can be shown or read.
@@ -60,6 +58,17 @@ void install(Watch& watch) {
     watch.previous_error_handler = reinterpret_cast<void (*)()>(XSetErrorHandler(on_refused_request));
     watch.previous_io_error_handler = reinterpret_cast<void (*)()>(XSetIOErrorHandler(on_lost_connection));
     watch.installed = true;
+    watch.window_opening = true;
+}
+
+void window_opened(Watch& watch) { watch.window_opening = false; }
+
+// The library is in the middle of opening the window, here or on another thread: only the
+// lines are written, and the process ends without running anything more of the library.
+void leave_unopened(const char* what_happened) {
+    log_line::print_waiting(log_line::Level::warning, "no window: %s", what_happened);
+    print_failure(NO_WINDOW_MESSAGE);
+    _exit(EXIT_FATAL);
 }
 
 void leave_if_connection_lost(SDL_Window* window) {

@@ -18,12 +18,23 @@ namespace display_loss {
 // plain function pointers so that no Xlib type shows here.
 struct Watch {
     bool installed = false;
+    bool window_opening = false;  // from install until the window is open
     void (*previous_error_handler)() = nullptr;
     void (*previous_io_error_handler)() = nullptr;
 };
 
-// Installs the handlers; harmless when they are in place already.
+// Installs the handlers, for a window that is about to open; harmless when they are in place
+// already. A display lost while the window opens is a window that could not be created: the
+// warning that says why waits for the reader of standard output, standard error gets the
+// message of a missing window, and the program ends with 101 at once.
 void install(Watch& watch);
+
+// The window is open: from now on a lost display ends the game as described above.
+void window_opened(Watch& watch);
+
+// Ends the program as for a display lost while the window opens. Safe to call from another
+// thread than the one that opens the window, which it does not wait for.
+[[noreturn]] void leave_unopened(const char* what_happened);
 
 // A Wayland compositor gives no such call: the library turns a broken connection into a quit
 // request. Asked at every close request; leaves as above when the connection is gone.

@@ -137,6 +137,15 @@ std::unique_ptr<FileOutput> close_gif(GifFileType* file) {
     return output;
 }
 
+// Puts a trailer after the last whole frame without moving the file's offset, so that the
+// file is a complete GIF of the frames so far at any moment between two frames, even when the
+// program ends without finishing it. The next frame's first bytes go over it. A trailer that
+// does not go in is no loss: the frame after it fails too, and finish cuts the file back.
+void end_provisionally(const FileOutput& output) {
+    const GifByteType trailer = ';';
+    [[maybe_unused]] const ssize_t ignored = pwrite(output.descriptor, &trailer, 1, output.written);
+}
+
 // Cuts off whatever follows the last whole frame (a frame cut short by a failed write, a
 // trailer that did not go in) and ends the file there.
 bool end_after_last_whole_frame(int descriptor, std::int64_t end) {
@@ -174,6 +183,7 @@ bool begin(Recording& recording, int descriptor, int width, int height, std::str
         return false;
     }
     recording.whole_frames_end = output_of(recording).written;
+    end_provisionally(output_of(recording));
     return true;
 }
 
@@ -222,6 +232,7 @@ bool add_frame(Recording& recording, const canvas::Canvas& picture, float second
     // The last line flushes the frame's compressed data to the file: the frame is whole.
     ++recording.frames;
     recording.whole_frames_end = output_of(recording).written;
+    end_provisionally(output_of(recording));
     return true;
 }
 

@@ -2,7 +2,9 @@
 // for as long as its frame lasted. GIF delays are whole hundredths of a second, so the
 // remainder is carried from frame to frame (at 30 frames a second: 3, 4, 3, 3, 4, 3, ...).
 // Each image gets an exact palette of the colours in it when there are at most 256, which
-// holds for the game's few colours, and a fixed colour cube otherwise.
+// holds for the game's few colours, and a fixed colour cube otherwise. Between two frames the
+// file always ends with a trailer, so that a program that ends without finishing the recording
+// still leaves a complete GIF of the frames so far.
 #pragma once
 
 #include <cstdint>

@@ -2,13 +2,14 @@
 
 #include <SDL.h>
 #include <poll.h>
-#include <pthread.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdarg>
 #include <cstdio>
-#include <initializer_list>
+
+#include "waiting_output.hpp"
 
 namespace log_line {
 namespace {
@@ -19,8 +20,9 @@ constexpr int LINE_CAPACITY = 512;
 
 // Log lines that found standard output not ready since the last one written. The one piece of
 // the layer's state outside its state record: every part of the layer writes log lines, also
-// when no window is open.
-int lines_dropped = 0;
+// when no window is open, and the watch over a window that opens on Wayland writes one from a
+// thread of its own.
+std::atomic<int> lines_dropped = 0;
 
 const char* prefix_of(Level level) {
     switch (level) {
@@ -54,17 +56,17 @@ int format_line(char* text, Level level, const char* format, std::va_list argume
     return length + 1;
 }
 
-int format_drop_count(char* text) {
+int format_drop_count(char* text, int dropped) {
     const int length = std::snprintf(text, LINE_CAPACITY, "%s%d log line%s dropped: standard output was not ready\n",
-                                     prefix_of(Level::warning), lines_dropped, lines_dropped == 1 ? "" : "s");
+                                     prefix_of(Level::warning), dropped, dropped == 1 ? "" : "s");
     return length > 0 && length < LINE_CAPACITY ? length : 0;
 }
 
-// Waits until standard output takes a write, with the given signal mask for the wait alone;
-// false when a signal ends the wait. A descriptor in error ends it too: the write says why.
-bool wait_for_output(const sigset_t& mask_for_the_wait) {
-    pollfd output{STDOUT_FILENO, POLLOUT, 0};
-    return ppoll(&output, 1, nullptr, &mask_for_the_wait) >= 0 || errno != EINTR;
+// Puts the count of lines dropped before it, if any, and the line at text; returns the length.
+int format_with_drop_count(char* text, int dropped, Level level, const char* format, std::va_list arguments) {
+    int length = 0;
+    if (dropped > 0) length = format_drop_count(text, dropped);
+    return length + format_line(text + length, level, format, arguments);
 }
 
 // Hands the line, after the count of lines dropped before it, to the system in one write,
@@ -72,12 +74,11 @@ bool wait_for_output(const sigset_t& mask_for_the_wait) {
 // is for other processes and the game's report line.
 void hand_over(Level level, const char* format, std::va_list arguments) {
     char text[2 * LINE_CAPACITY];
-    int length = 0;
-    if (lines_dropped > 0) length = format_drop_count(text);
-    length += format_line(text + length, level, format, arguments);
+    const int dropped = lines_dropped.load();
+    const int length = format_with_drop_count(text, dropped, level, format, arguments);
     if (length == 0) return;
     if (write(STDOUT_FILENO, text, static_cast<std::size_t>(length)) >= 0) {
-        lines_dropped = 0;
+        lines_dropped -= dropped;
     } else if (errno == EAGAIN) {
         ++lines_dropped;  // not ready after all: another program made the shared pipe non-blocking
     }
@@ -110,24 +111,19 @@ void print(Level level, const char* format, ...) {
     va_end(arguments);
 }
 
-StopSignalsHeld::StopSignalsHeld() : outside{} {
-    sigset_t stops;
-    sigemptyset(&stops);
-    for (const int signal_number : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&stops, signal_number);
-    pthread_sigmask(SIG_BLOCK, &stops, &outside);
-}
-
-StopSignalsHeld::~StopSignalsHeld() { pthread_sigmask(SIG_SETMASK, &outside, nullptr); }
-
-void print_waiting(const StopSignalsHeld& held, Level level, const char* format, ...) {
-    if (!output_ready() && !wait_for_output(held.outside)) {
-        ++lines_dropped;
-        return;
-    }
+void print_waiting(Level level, const char* format, ...) {
+    char text[2 * LINE_CAPACITY];
+    const int dropped = lines_dropped.load();
     std::va_list arguments;
     va_start(arguments, format);
-    hand_over(level, format, arguments);
+    const int length = format_with_drop_count(text, dropped, level, format, arguments);
     va_end(arguments);
+    const waiting_output::Delivery delivery = waiting_output::write_line(text, static_cast<std::size_t>(length));
+    if (delivery.outcome == waiting_output::Outcome::whole) {
+        lines_dropped -= dropped;
+    } else if (delivery.outcome == waiting_output::Outcome::stopped) {
+        ++lines_dropped;
+    }
 }
 
 void capture_library_messages() { SDL_LogSetOutputFunction(forward_library_message, nullptr); }

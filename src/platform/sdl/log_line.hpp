@@ -8,32 +8,19 @@
 // window that cannot be made: the program ends right after it, so it waits for the reader.
 #pragma once
 
-#include <signal.h>
-
 namespace log_line {
 
 enum class Level { info, warning, error };
 
-// Writes one line at the level, printf-style. Never fails and never waits.
+// Writes one line at the level, printf-style. Never fails and never waits. Safe to call from
+// any thread.
 void print(Level level, const char* format, ...) __attribute__((format(printf, 2, 3)));
-
-// The signals that ask a program to stop (SIGINT, SIGTERM, SIGHUP), held back for as long as
-// this lives, so that one that comes before a wait for the reader still ends that wait.
-struct StopSignalsHeld {
-    StopSignalsHeld();
-    StopSignalsHeld(const StopSignalsHeld&) = delete;
-    StopSignalsHeld& operator=(const StopSignalsHeld&) = delete;
-    ~StopSignalsHeld();
-
-    sigset_t outside;  // the signal mask from before
-};
 
 // Writes one line like print, after the count of the lines dropped before it, but waits for
 // standard output when it is not ready, as a line-buffered stream waits for a slow reader: for
-// the line that must be out before the program ends. The held signals are let in for the wait
-// alone; one that comes ends it, and the line is dropped.
-void print_waiting(const StopSignalsHeld& held, Level level, const char* format, ...)
-    __attribute__((format(printf, 3, 4)));
+// the line that must be out before the program ends. A stop signal ends the wait, also one that
+// came before it, and the line is dropped.
+void print_waiting(Level level, const char* format, ...) __attribute__((format(printf, 2, 3)));
 
 // Routes the system library's own log messages into these lines (warnings and above) and
 // drops the rest, so nothing of it goes anywhere but standard output.

@@ -4,9 +4,68 @@
 #include <SDL_syswm.h>
 #include <dlfcn.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
+#include <thread>
 
 namespace wayland_window {
+namespace {
+
+// How often the watch over a window that appears asks the connection.
+constexpr std::chrono::milliseconds WATCH_INTERVAL{20};
+
+wl_display* display_of(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_WAYLAND) return nullptr;
+    return info.info.wl.display;
+}
+
+// The library loaded the Wayland client library for itself; its error call is taken from
+// there, so that the game does not link a library of its own for one question. The call is
+// safe from any thread.
+bool has_failed(wl_display* display) {
+    using DisplayError = int (*)(wl_display*);
+    static const DisplayError display_error = [] {
+        void* loaded = dlopen("libwayland-client.so.0", RTLD_NOW | RTLD_NOLOAD);
+        return loaded != nullptr ? reinterpret_cast<DisplayError>(dlsym(loaded, "wl_display_get_error")) : nullptr;
+    }();
+    return display_error != nullptr && display_error(display) != 0;
+}
+
+// Asks the connection until it is told to stop, and calls leave once it has broken.
+class ConnectionWatch {
+public:
+    ConnectionWatch(wl_display* display, void (*leave)(const char*))
+        : thread_([this, display, leave] { watch(display, leave); }) {}
+    ConnectionWatch(const ConnectionWatch&) = delete;
+    ConnectionWatch& operator=(const ConnectionWatch&) = delete;
+    ~ConnectionWatch() {
+        {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            done_ = true;
+        }
+        woken_.notify_one();
+        thread_.join();
+    }
+
+private:
+    void watch(wl_display* display, void (*leave)(const char*)) {
+        std::unique_lock<std::mutex> lock(mutex_);
+        while (!woken_.wait_for(lock, WATCH_INTERVAL, [this] { return done_; })) {
+            if (has_failed(display)) leave("the connection to the display was lost");
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable woken_;
+    bool done_ = false;
+    std::thread thread_;  // last: it starts once the rest is in place
+};
+
+}  // namespace
 
 bool in_use() {
     const char* driver = SDL_GetCurrentVideoDriver();
@@ -20,6 +79,16 @@ void prepare(SDL_Window* window, int width, int height) {
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "1");
     SDL_SetWindowMinimumSize(window, width, height);
     SDL_SetWindowMaximumSize(window, width, height);
+}
+
+void show(SDL_Window* window, void (*leave)(const char*)) {
+    wl_display* display = in_use() ? display_of(window) : nullptr;
+    if (display == nullptr) {
+        SDL_ShowWindow(window);
+        return;
+    }
+    const ConnectionWatch watch(display, leave);
+    SDL_ShowWindow(window);
 }
 
 std::string handover(SDL_Window* window) {
@@ -37,17 +106,8 @@ std::string handover(SDL_Window* window) {
 
 bool connection_lost(SDL_Window* window) {
     if (window == nullptr || !in_use()) return false;
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_WAYLAND) return false;
-    // The library loaded the Wayland client library for itself; its error call is taken from
-    // there, so that the game does not link a library of its own for one question.
-    using DisplayError = int (*)(wl_display*);
-    static DisplayError display_error = [] {
-        void* loaded = dlopen("libwayland-client.so.0", RTLD_NOW | RTLD_NOLOAD);
-        return loaded != nullptr ? reinterpret_cast<DisplayError>(dlsym(loaded, "wl_display_get_error")) : nullptr;
-    }();
-    return display_error != nullptr && display_error(info.info.wl.display) != 0;
+    wl_display* display = display_of(window);
+    return display != nullptr && has_failed(display);
 }
 
 }  // namespace wayland_window

@@ -9,7 +9,9 @@
 // tiling compositor then floats it at that size instead of stretching it over a whole tile.
 //
 // A compositor that goes away: the library takes a broken connection for a quit request, which
-// would end the game as if the player had closed it. The layer asks the connection itself.
+// would end the game as if the player had closed it. The layer asks the connection itself. While
+// the window appears, the library waits for the compositor's first answer in a loop that never
+// notices a broken connection and would spin for ever: a watch asks the connection meanwhile.
 #pragma once
 
 #include <SDL_video.h>
@@ -24,6 +26,11 @@ bool in_use();
 // Before the window's pixels are first asked for: on Wayland, takes the library's texture
 // framebuffer and asks for the window's fixed size. Nothing elsewhere.
 void prepare(SDL_Window* window, int width, int height);
+
+// Shows the window. On Wayland a watch asks the compositor's connection every few milliseconds
+// meanwhile, and calls leave, from its own thread, once the connection has broken; leave must
+// end the program.
+void show(SDL_Window* window, void (*leave)(const char* what_happened));
 
 // How the finished frame reaches the display, for the start-up line: "the rows that changed
 // sent to the x11 display", or, through a texture, "a frame with rows that changed uploaded

@@ -130,8 +130,8 @@ void quit_library(LayerState& state) {
     display_loss::remove(state.display_watch);
 }
 
-void give_up(LayerState& state, const log_line::StopSignalsHeld& held, const char* what) {
-    log_line::print_waiting(held, log_line::Level::warning, "no window: %s: %s", what, SDL_GetError());
+void give_up(LayerState& state, const char* what) {
+    log_line::print_waiting(log_line::Level::warning, "no window: %s: %s", what, SDL_GetError());
     window_surface::detach(state.surface);
     if (state.window.handle != nullptr) SDL_DestroyWindow(state.window.handle);
     state.window.handle = nullptr;
@@ -147,32 +147,34 @@ void report_pacing(const LayerState& state) {
 
 // A window that cannot be made ends the program, so the warning that says why waits for the
 // reader of standard output (see log_line.hpp).
-void open_window(LayerState& state, const log_line::StopSignalsHeld& held, int width, int height, const char* title) {
+void open_window(LayerState& state, int width, int height, const char* title) {
     if (width <= 0 || height <= 0) {
-        log_line::print_waiting(held, log_line::Level::warning, "no window: %d x %d pixels is no size for one", width,
+        log_line::print_waiting(log_line::Level::warning, "no window: %d x %d pixels is no size for one", width,
                                 height);
         return;
     }
     prepare_library();
     if (!choose_display()) {
-        log_line::print_waiting(held, log_line::Level::warning,
+        log_line::print_waiting(log_line::Level::warning,
                                 "no window: no display to show it on (neither DISPLAY nor WAYLAND_DISPLAY is set)");
         return;
     }
     display_loss::install(state.display_watch);
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        log_line::print_waiting(held, log_line::Level::warning, "no window: no display to show it on: %s",
-                                SDL_GetError());
+        log_line::print_waiting(log_line::Level::warning, "no window: no display to show it on: %s", SDL_GetError());
         quit_library(state);
         return;
     }
+    // Made hidden and shown once it has its icon and its size limits, which the window manager
+    // reads as the window appears.
     state.window.handle = SDL_CreateWindow(title != nullptr ? title : "", SDL_WINDOWPOS_CENTERED,
-                                           SDL_WINDOWPOS_CENTERED, width, height, SDL_WINDOW_SHOWN);
-    if (state.window.handle == nullptr) return give_up(state, held, "the display refused it");
+                                           SDL_WINDOWPOS_CENTERED, width, height, SDL_WINDOW_HIDDEN);
+    if (state.window.handle == nullptr) return give_up(state, "the display refused it");
     window_icon::show_on(state.window.handle);
     wayland_window::prepare(state.window.handle, width, height);
+    wayland_window::show(state.window.handle, display_loss::leave_unopened);
     if (!window_surface::attach(state.surface, state.window.handle)) {
-        return give_up(state, held, "it has no pixels to draw in");
+        return give_up(state, "it has no pixels to draw in");
     }
     SDL_StopTextInput();
     for (const SDL_EventType ignored : IGNORED_EVENTS) SDL_EventState(ignored, SDL_IGNORE);
@@ -182,6 +184,7 @@ void open_window(LayerState& state, const log_line::StopSignalsHeld& held, int w
     frame_clock::sharpen_wake_ups();
     frame_clock::start(state.clock, frame_clock::now());
     window::read_events(state.window, state.keys, state.surface);
+    display_loss::window_opened(state.display_watch);
     log_line::print(log_line::Level::info, "window \"%s\" open, %d x %d pixels", title != nullptr ? title : "",
                     width, height);
     report_pacing(state);
@@ -197,10 +200,7 @@ void InitWindow(int width, int height, const char* title) {
         log_line::print(log_line::Level::warning, "a window is open already; the second one is not made");
         return;
     }
-    // A stop asked for while the window is made comes in once it is open, or ends the wait for
-    // the reader of the warning that says why there is none.
-    const log_line::StopSignalsHeld held;
-    open_window(state, held, width, height, title);
+    open_window(state, width, height, title);
 }
 
 bool IsWindowReady(void) { return window::is_open(layer().window); }

@@ -1,0 +1,94 @@
+#include "stop_signals.hpp"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pthread.h>
+#include <signal.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <thread>
+
+namespace {
+
+constexpr std::array STOP_SIGNALS = {SIGINT, SIGTERM, SIGHUP};
+
+// A signal handler may only touch lock-free flags of static storage and make calls that are
+// safe there: write and _exit are.
+volatile sig_atomic_t stop_noted = 0;
+// The stop notice: nothing is ever read from it, so it stays readable once written to.
+int notice_ends[2] = {-1, -1};
+
+extern "C" void note_stop_signal(int) {
+    if (stop_noted != 0) _exit(0);  // a second stop: the player does not want to wait
+    stop_noted = 1;
+    const int saved_errno = errno;
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t ignored = write(notice_ends[1], &byte, 1);
+    errno = saved_errno;
+}
+
+// Waits for the first stop, then gives the normal shutdown its grace and ends the process if
+// it is still here. It never returns: a process that shuts down normally ends under it.
+[[noreturn]] void end_a_shutdown_that_does_not_come() {
+    pollfd notice{notice_ends[0], POLLIN, 0};
+    while (poll(&notice, 1, -1) <= 0) {
+    }
+    timespec deadline{};
+    clock_gettime(CLOCK_MONOTONIC, &deadline);
+    const auto grace_ns = std::chrono::nanoseconds{STOP_GRACE}.count();
+    deadline.tv_sec += static_cast<time_t>(grace_ns / 1'000'000'000);
+    deadline.tv_nsec += static_cast<long>(grace_ns % 1'000'000'000);
+    if (deadline.tv_nsec >= 1'000'000'000) {
+        deadline.tv_sec += 1;
+        deadline.tv_nsec -= 1'000'000'000;
+    }
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &deadline, nullptr) != 0) {
+    }
+    _exit(0);
+}
+
+// Makes the stop notice, above the standard streams: when the game is started with one of them
+// closed, the lowest free descriptor is that stream's, which must stay free for it.
+bool make_notice() {
+    int ends[2];
+    if (pipe2(ends, O_CLOEXEC | O_NONBLOCK) != 0) return false;
+    for (int end = 0; end < 2; ++end) {
+        notice_ends[end] = fcntl(ends[end], F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
+        close(ends[end]);
+    }
+    return notice_ends[0] >= 0 && notice_ends[1] >= 0;
+}
+
+// The watch runs with every signal blocked, so that a stop always interrupts the thread that
+// runs the game, where a write that waits must return.
+void start_watch() {
+    sigset_t everything;
+    sigset_t before;
+    sigfillset(&everything);
+    pthread_sigmask(SIG_SETMASK, &everything, &before);
+    std::thread(end_a_shutdown_that_does_not_come).detach();
+    pthread_sigmask(SIG_SETMASK, &before, nullptr);
+}
+
+}  // namespace
+
+void install_stop_signals() {
+    if (make_notice()) start_watch();
+    struct sigaction action {};
+    action.sa_handler = note_stop_signal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = 0;  // no SA_RESTART
+    for (const int signal_number : STOP_SIGNALS) {
+        struct sigaction inherited {};
+        sigaction(signal_number, nullptr, &inherited);
+        if (inherited.sa_handler == SIG_IGN) continue;
+        sigaction(signal_number, &action, nullptr);
+    }
+}
+
+bool stop_requested() { return stop_noted != 0; }
+
+int stop_notice() { return notice_ends[0]; }
