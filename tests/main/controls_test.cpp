@@ -36,11 +36,22 @@ protected:
     }
 };
 
-TEST_F(Controls, KeysAreTestedOnceEachInOrder) {
-    pass(0.0f);
-    EXPECT_EQ(described_calls({"IsKeyDown", "IsKeyPressed"}),
-              (std::vector<std::string>{"IsKeyDown 263", "IsKeyDown 262", "IsKeyDown 264", "IsKeyPressed 32",
-                                        "IsKeyPressed 265", "IsKeyPressed 80"}));
+TEST_F(Controls, KeysAreTestedOnceEachInOrderWhateverIsHeld) {
+    // A key that is down must not spare the test of the next one.
+    const std::vector<int> every_key = {KEY_LEFT, KEY_RIGHT, KEY_DOWN, KEY_SPACE, KEY_UP, KEY_P};
+    for (const std::vector<int>& keys : {std::vector<int>{}, every_key}) {
+        recording_double::reset();
+        pass(0.0f, keys, keys);
+        EXPECT_EQ(described_calls({"IsKeyDown", "IsKeyPressed"}),
+                  (std::vector<std::string>{"IsKeyDown 263", "IsKeyDown 262", "IsKeyDown 264", "IsKeyPressed 32",
+                                            "IsKeyPressed 265", "IsKeyPressed 80"}))
+            << keys.size() << " keys held and pressed";
+    }
+}
+
+TEST_F(Controls, LeftAndRightHeldTogetherLeaveThePieceWhereItIs) {
+    for (int i = 0; i < 5; ++i) pass(0.0f, {KEY_LEFT, KEY_RIGHT});
+    EXPECT_EQ(game.current.x, SPAWN_X);
 }
 
 TEST_F(Controls, SpaceThenUpTurnsTheNewPiece) {
