@@ -1,24 +1,7 @@
 #include "kind_generator.hpp"
 
-#include <sys/random.h>
-
 #include <array>
-#include <cerrno>
 #include <cstdint>
-
-int system_entropy(void* buffer, std::size_t size) {
-    auto* bytes = static_cast<unsigned char*>(buffer);
-    while (size > 0) {
-        const ssize_t got = getrandom(bytes, size, 0);
-        if (got < 0) {
-            if (errno == EINTR) continue;
-            return errno;
-        }
-        bytes += got;
-        size -= static_cast<std::size_t>(got);
-    }
-    return 0;
-}
 
 std::mt19937_64& seeded_engine(KindGenerator& generator, EntropySource entropy) {
     if (!generator.engine) {

@@ -5,21 +5,17 @@
 // games with.
 #pragma once
 
-#include <cstddef>
 #include <optional>
 #include <random>
 
-#include "kind_supply.hpp"
-#include "piece.hpp"
+#include "entropy.hpp"
+#include "piece_kind.hpp"
 #include "uniform_below.hpp"
 
 // Not seeded until the first draw.
 struct KindGenerator {
     std::optional<std::mt19937_64> engine;
 };
-
-// The operating system's entropy: fills the buffer, returns 0 or the errno of the failure.
-int system_entropy(void* buffer, std::size_t size);
 
 // The generator's engine, seeded from the source at the first call; throws EntropyUnavailable
 // when it cannot be seeded.

@@ -6,13 +6,10 @@
 #include <vector>
 
 #include "board.hpp"
+#include "piece_kind.hpp"
 
 // A square matrix of 2, 3 or 4 rows; a 0 cell is not part of the piece.
 using Shape = std::vector<std::vector<Cell>>;
-
-enum class PieceKind : std::uint8_t { I, O, T, S, Z, J, L };
-
-inline constexpr int PIECE_KIND_COUNT = 7;
 
 // Column of the matrix's left edge for every new piece; its top edge is row 0.
 inline constexpr std::int32_t SPAWN_X = 4;
@@ -24,7 +21,7 @@ struct Piece {
     std::int32_t y;  // board row of matrix row 0
 
     // A new piece of a uniformly drawn kind at the spawn position. Throws EntropyUnavailable
-    // (kind_supply.hpp) if the thread's generator cannot be seeded.
+    // (entropy.hpp) if the thread's generator cannot be seeded.
     static Piece random();
 
     // A new piece of the given kind at the spawn position.

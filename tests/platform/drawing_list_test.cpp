@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <set>
 #include <string>
+#include <string_view>
 
 #include "drawing_list.hpp"
 #include "pixel_buffer.hpp"
@@ -36,9 +38,9 @@ struct Drawn {
         take({.kind = Kind::text, .color = color, .x = x, .y = y, .font_size = 20}, text);
     }
     void take(const Call& call, const std::string& text = {}) {
-        drawing_list::add(list, call, text, for_the_list.canvas);
+        drawing_list::add(list, call, text);
         List just_this_call;
-        drawing_list::add(just_this_call, call, text, at_once.canvas);
+        drawing_list::add(just_this_call, call, text);
         drawing_list::draw(just_this_call, at_once.canvas);
     }
 };
@@ -103,6 +105,22 @@ TEST(DrawingList, TheSameCallsSinceAClearAreTheSamePictureAndAnyDifferenceIsNot)
     EXPECT_FALSE(drawing_list::same_picture(no_clear.list, no_clear.list)) << "its pixels depend on the frame before";
 }
 
+// More calls and text than the room a list starts with, handed one by one to take.
+void crowd(const std::function<void(const Call&, const std::string&)>& take, const std::string& last_text) {
+    take({.kind = Kind::clear, .color = DARKGRAY}, {});
+    for (int call = 0; call < drawing_list::CALL_CAPACITY + 10; ++call) {
+        take({.kind = Kind::rectangle, .color = GREEN, .x = call % 350, .y = call % 400, .width = 5, .height = 5}, {});
+    }
+    take({.kind = Kind::text, .color = WHITE, .x = 240, .y = 200, .font_size = 20},
+         std::string(drawing_list::TEXT_CAPACITY, ' ') + last_text);
+}
+
+Drawn crowded(const std::string& last_text) {
+    Drawn d;
+    crowd([&d](const Call& call, const std::string& text) { d.take(call, text); }, last_text);
+    return d;
+}
+
 TEST(DrawingList, WhatTheListDrawsIsWhatTheCallsDrewAtOnceAlsoWhenItOverflows) {
     Drawn game_frame;
     Frame{.background = DARKGRAY}(game_frame);
@@ -110,13 +128,33 @@ TEST(DrawingList, WhatTheListDrawsIsWhatTheCallsDrewAtOnceAlsoWhenItOverflows) {
     EXPECT_EQ(game_frame.for_the_list.pixels, game_frame.at_once.pixels);
     EXPECT_GT(game_frame.at_once.count(DARKGRAY), 0);
 
-    Drawn crowded;
-    crowded.clear(DARKGRAY);
-    for (int call = 0; call < drawing_list::CALL_CAPACITY + 10; ++call) crowded.rectangle(call % 350, call % 400, 5, 5, GREEN);
-    crowded.text("Paused", 240, 200, WHITE);
-    drawing_list::draw(crowded.list, crowded.for_the_list.canvas);
-    EXPECT_EQ(crowded.for_the_list.pixels, crowded.at_once.pixels) << "more calls than the list holds";
-    EXPECT_FALSE(drawing_list::same_picture(crowded.list, crowded.list)) << "not kept, so not comparable";
+    Drawn crowded_frame = crowded("Paused");
+    drawing_list::draw(crowded_frame.list, crowded_frame.for_the_list.canvas);
+    EXPECT_EQ(crowded_frame.for_the_list.pixels, crowded_frame.at_once.pixels) << "more calls than the list holds";
+    EXPECT_TRUE(drawing_list::same_picture(crowded_frame.list, crowded("Paused").list)) << "kept whole, so comparable";
+    EXPECT_FALSE(drawing_list::same_picture(crowded_frame.list, crowded("Pause!").list)) << "a difference past the first room";
+}
+
+// The two lists of a frame trade places, each keeping the room it has grown to, so once both
+// have held a frame the frames that follow take nothing from the heap.
+TEST(DrawingList, FramesKeepTheRoomTheyGrewTo) {
+    drawing_list::Frames frames;
+    PixelBuffer screen{WIDTH, HEIGHT};
+    const auto rooms = [&frames] {
+        return std::set<const void*>{frames.current.calls.data(), frames.shown.calls.data(),
+                                     frames.current.text.data(), frames.shown.text.data()};
+    };
+    const auto show = [&](const std::string& text) {
+        crowd([&frames](const Call& call, const std::string& t) { drawing_list::add(frames.current, call, t); }, text);
+        drawing_list::draw_frame(frames, screen.canvas, true);
+    };
+    show("one");
+    show("two");
+    const std::set<const void*> grown = rooms();
+    for (const char* text : {"three", "three", "four", "five"}) {
+        show(text);
+        EXPECT_EQ(rooms(), grown) << text;
+    }
 }
 
 }  // namespace

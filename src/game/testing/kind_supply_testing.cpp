@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "kind_generator.hpp"
+#include "kind_supply.hpp"
 
 namespace {
 

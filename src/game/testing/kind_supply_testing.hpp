@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "kind_supply.hpp"
-#include "piece.hpp"
+#include "entropy.hpp"
+#include "piece_kind.hpp"
 
 namespace kind_supply_testing {
 
