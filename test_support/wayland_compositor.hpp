@@ -40,6 +40,9 @@ public:
     // What a client of it has in its environment: XDG_RUNTIME_DIR and WAYLAND_DISPLAY.
     std::vector<std::string> client_environment() const;
 
+    // The compositor's process, to hold it stopped.
+    pid_t server_process() const { return server_; }
+
     // The whole screen now; nothing when it cannot be read.
     std::optional<Picture> screenshot() const;
 

@@ -3,8 +3,10 @@
 // with its message and status 101, once its warning about the failure is out.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <string>
+#include <thread>
 
 #include "process_usage.hpp"
 
@@ -75,6 +77,28 @@ TEST(NoDisplay, TheWarningWaitsForASlowReaderAndAStopEndsTheWait) {
             EXPECT_EQ(out.substr(page_end).rfind("WARNING: no window: ", 0), 0u) << out.substr(page_end);
             EXPECT_EQ(out.back(), '\n');
         }
+    }
+}
+
+// The X server dies while the game opens its window: held stopped until the game has
+// connected and then killed, or killed at moments from the start to well after. However far the
+// opening got, the game ends with 101 and the messages of how far it got.
+TEST(ADisplayLostWhileTheWindowOpens, EndsTheGameAsAWindowThatCouldNotBeCreated) {
+    const test_support::ScratchFolder work{"plonko-e2e"};
+    for (const int moment_ms : {-1, 0, 5, 10, 20, 40, 80}) {
+        SCOPED_TRACE(moment_ms < 0 ? std::string{"killed once connected"} : std::to_string(moment_ms) + " ms after the start");
+        std::string error;
+        std::optional<test_support::VirtualDisplay> display = test_support::VirtualDisplay::start(error);
+        ASSERT_TRUE(display) << error;
+        if (moment_ms < 0) kill(display->server_process(), SIGSTOP);
+        const std::unique_ptr<ChildProcess> game = start_game(work.path(), display->name(), ChildStdout::File);
+        if (moment_ms < 0) {
+            ASSERT_TRUE(test_support::wait_for([&] { return test_support::open_sockets(game->pid()).value_or(0) > 0; }));
+        } else {
+            std::this_thread::sleep_for(std::chrono::milliseconds{moment_ms});
+        }
+        kill(display->server_process(), SIGKILL);
+        EXPECT_EQ(mismatch_after_a_lost_display(*game), "");
     }
 }
 

@@ -14,6 +14,23 @@ std::unique_ptr<ChildProcess> start_game(const std::filesystem::path& working_fo
     return std::make_unique<ChildProcess>(PLONKO_PATH, setup);
 }
 
+std::string mismatch_after_a_lost_display(ChildProcess& game) {
+    const std::optional<int> status = game.wait_for_exit(test_support::GENEROUS_WAIT);
+    if (!status) return "still running without its display";
+    const std::string out = game.standard_output();
+    const std::string err = game.standard_error();
+    const std::string seen = "\nstandard output:\n" + out + "standard error:\n" + err;
+    if (*status != 101) return "ended with " + std::to_string(*status) + seen;
+    const bool opened = out.find("INFO: window \"" + WINDOW_TITLE + "\" open") != std::string::npos;
+    // The program's own message comes first and alone (a leak checker may add its summary after it).
+    const std::string message =
+        opened ? "plonko: the connection to the display was lost; the game cannot go on\n"
+               : "plonko: Attempting to create window failed!\n";
+    if (err.rfind(message, 0) != 0) return "not the message of a " + std::string{opened ? "lost display" : "missing window"} + seen;
+    if (!opened && out.find("WARNING: no window: ") == std::string::npos) return "no warning of a missing window" + seen;
+    return "";
+}
+
 void GameWindow::launch(ChildStdout output, std::optional<unsigned long> file_size_limit) {
     std::string error;
     display_ = test_support::VirtualDisplay::start(error);

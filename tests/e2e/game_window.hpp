@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -33,6 +35,24 @@ using test_support::ChildStdout;
 std::unique_ptr<ChildProcess> start_game(const std::filesystem::path& working_folder, const std::string& display,
                                          ChildStdout output,
                                          std::optional<unsigned long> file_size_limit = std::nullopt);
+
+// A display whose server is held stopped, as a hung server or a dead network link looks to its
+// clients: a client's call that needs its answer waits until it goes on again. It always goes
+// on again before the server is stopped for good.
+struct HeldDisplay {
+    explicit HeldDisplay(pid_t server_process) : server(server_process) { kill(server, SIGSTOP); }
+    HeldDisplay(const HeldDisplay&) = delete;
+    HeldDisplay& operator=(const HeldDisplay&) = delete;
+    ~HeldDisplay() { release(); }
+    void release() const { kill(server, SIGCONT); }
+    pid_t server;
+};
+
+// What is wrong with how a game ended whose display went away at some moment of its start, or
+// "" when nothing is: it ended within a generous bound with status 101, as a window that could
+// not be created (its warning on standard output, the message on standard error) while the
+// window opened, and as a lost display once it was open.
+std::string mismatch_after_a_lost_display(ChildProcess& game);
 
 class GameWindow : public ::testing::Test {
 protected:
@@ -69,6 +89,9 @@ protected:
 
     // Seconds since the program was started.
     double seconds_since_start() const;
+
+    // The X server's process, to hold it stopped.
+    pid_t display_server() const { return display_->server_process(); }
 
     ChildProcess& process() { return *process_; }
     const std::filesystem::path& working_folder() const { return work_.path(); }

@@ -5,9 +5,11 @@
 // X11. Where no compositor can start here, the tests skip and say why.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <thread>
 
 #include "game_window.hpp"
 #include "image_files.hpp"
@@ -26,20 +28,9 @@ protected:
     // the screen's top-left corner, where its pixels are then read. Use with
     // ASSERT_NO_FATAL_FAILURE.
     void launch() {
-        std::string error;
-        compositor_ = test_support::WaylandCompositor::start(error);
-        if (!compositor_) GTEST_SKIP() << "no Wayland compositor here: " << error;
-        test_support::ChildSetup setup;
-        setup.working_folder = work_.path();
-        setup.display = "";
-        setup.environment = compositor_->client_environment();
-        // Under the leak checker, the system's libraries leak on Wayland by themselves (the
-        // window library's Wayland back end, software OpenGL), with no symbols to tell them
-        // apart by. The game's own code is the same as on X11, where its leaks are checked.
-        if (const char* sanitizer = std::getenv("ASAN_OPTIONS")) {
-            setup.environment.push_back(std::string{"ASAN_OPTIONS="} + sanitizer + ":detect_leaks=0");
-        }
-        game_ = std::make_unique<ChildProcess>(PLONKO_PATH, setup);
+        ASSERT_NO_FATAL_FAILURE(start_compositor());
+        if (!compositor_) return;
+        game_ = start_game();
         const bool floating = test_support::wait_for(
             [&] { return compositor_->command(FLOATING_GAME + " nop") || !game_->running(); });
         ASSERT_TRUE(floating && game_->running())
@@ -68,6 +59,28 @@ protected:
     }
 
     std::optional<int> wait_for_exit() { return game_->wait_for_exit(test_support::GENEROUS_WAIT); }
+
+    // Starts the compositor alone; use with ASSERT_NO_FATAL_FAILURE.
+    void start_compositor() {
+        std::string error;
+        compositor_ = test_support::WaylandCompositor::start(error);
+        if (!compositor_) GTEST_SKIP() << "no Wayland compositor here: " << error;
+    }
+
+    // The game on the compositor, with no X server beside it.
+    std::unique_ptr<ChildProcess> start_game() const {
+        test_support::ChildSetup setup;
+        setup.working_folder = work_.path();
+        setup.display = "";
+        setup.environment = compositor_->client_environment();
+        // Under the leak checker, the system's libraries leak on Wayland by themselves (the
+        // window library's Wayland back end, software OpenGL), with no symbols to tell them
+        // apart by. The game's own code is the same as on X11, where its leaks are checked.
+        if (const char* sanitizer = std::getenv("ASAN_OPTIONS")) {
+            setup.environment.push_back(std::string{"ASAN_OPTIONS="} + sanitizer + ":detect_leaks=0");
+        }
+        return std::make_unique<ChildProcess>(PLONKO_PATH, setup);
+    }
 
     std::optional<test_support::WaylandCompositor> compositor_;
     test_support::ScratchFolder work_{"plonko-e2e"};
@@ -184,6 +197,57 @@ TEST_F(OnWayland, AKilledCompositorFinishesTheRecordingAndEndsTheGameWith101) {
                                              std::to_string(frames->frames.size()) + " frames\n"),
               std::string::npos)
         << game_->standard_output();
+}
+
+// The compositor dies at moments of the game's start, from before it connects to after its
+// window has appeared; some of them land while the library waits for the window's first
+// answer. However far the opening got, the game ends with 101 and the messages of how far it
+// got, and never spins in the library's wait.
+TEST_F(OnWayland, ACompositorLostWhileTheWindowOpensEndsTheGameWith101) {
+    for (const int moment_ms : {0, 25, 50, 75, 100, 125, 150, 200}) {
+        SCOPED_TRACE(std::to_string(moment_ms) + " ms after the start");
+        ASSERT_NO_FATAL_FAILURE(start_compositor());
+        if (!compositor_) return;
+        const std::unique_ptr<ChildProcess> game = start_game();
+        std::this_thread::sleep_for(std::chrono::milliseconds{moment_ms});
+        compositor_->kill_now();
+        EXPECT_EQ(mismatch_after_a_lost_display(*game), "");
+        compositor_.reset();
+    }
+}
+
+// A compositor that stops answering, held stopped: a stop still ends the game, with status 0.
+TEST_F(OnWayland, SigtermEndsTheGameThoughTheCompositorNoLongerAnswers) {
+    ASSERT_NO_FATAL_FAILURE(launch());
+    ASSERT_TRUE(wait_for_screen([](const Picture& picture) { return unturned_piece(picture).has_value(); }));
+    const HeldDisplay held(compositor_->server_process());
+    std::this_thread::sleep_for(std::chrono::seconds{1});
+    kill(game_->pid(), SIGTERM);
+    const std::optional<int> status = wait_for_exit();
+    ASSERT_TRUE(status) << "still running after SIGTERM, held by the compositor";
+    EXPECT_EQ(*status, 0) << "ended by signal " << game_->end_signal() << "; standard error:\n"
+                          << game_->standard_error();
+}
+
+// Virtual keyboards come and go while the game starts, as a tool that types for the user does:
+// the compositor then tells the game of modifier keys before it has given it a keymap. The game
+// starts and plays all the same, every time.
+TEST_F(OnWayland, KeyboardsThatComeAndGoWhileTheGameStartsDoNotCrashIt) {
+    ASSERT_NO_FATAL_FAILURE(start_compositor());
+    if (!compositor_) return;
+    for (int start = 0; start < 5; ++start) {
+        SCOPED_TRACE("start " + std::to_string(start + 1));
+        const std::unique_ptr<ChildProcess> game = start_game();
+        for (int tap = 0; tap < 6 && game->running(); ++tap) compositor_->tap_with("Shift_L", "Shift_R");
+        const bool floating = test_support::wait_for(
+            [&] { return compositor_->command(FLOATING_GAME + " nop") || !game->running(); });
+        ASSERT_TRUE(floating && game->running())
+            << "ended by signal " << game->end_signal() << "; standard error:\n" << game->standard_error();
+        ASSERT_TRUE(compositor_->command(GAME + " kill"));
+        const std::optional<int> status = game->wait_for_exit(test_support::GENEROUS_WAIT);
+        ASSERT_TRUE(status) << "still running after the close request";
+        EXPECT_EQ(*status, 0) << "ended by signal " << game->end_signal();
+    }
 }
 
 }  // namespace

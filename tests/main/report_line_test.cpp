@@ -9,10 +9,13 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "report_line.hpp"
+#include "stop_signals.hpp"
 
 namespace {
 
@@ -71,6 +74,28 @@ TEST(ReportLine, AWriteRefusedForNowOrCutShortEndsInOneWholeLine) {
         script.running = false;
         EXPECT_EQ(script.taken, "Lines cleared: 2\n") << c.name;
     }
+}
+
+// A stop asked for in the same pass as a gravity step that clears rows cuts short only a wait
+// for a reader that is not ready: an output that takes the line at once gets it. The child ends
+// with a status of its own, which the watch over a stalled shutdown could not give.
+TEST(ReportLine, AStopDropsNoLineThatTheOutputIsReadyFor) {
+    constexpr int CARRIED_ON = 7;
+    EXPECT_EXIT(
+        {
+            install_stop_signals();
+            std::raise(SIGTERM);
+            std::FILE* file = std::tmpfile();
+            std::fflush(stdout);
+            dup2(fileno(file), STDOUT_FILENO);
+            write_report_line(2);
+            std::string text(64, '\0');
+            text.resize(static_cast<std::size_t>(pread(fileno(file), text.data(), text.size(), 0)));
+            std::fprintf(stderr, "standard output: [%s]", text.c_str());
+            std::_Exit(stop_requested() && text == "Lines cleared: 2\n" ? CARRIED_ON : 1);
+        },
+        ::testing::ExitedWithCode(CARRIED_ON), "")
+        << "the line was dropped";
 }
 
 }  // namespace

@@ -161,13 +161,22 @@ TEST(LayerWindow, CtrlF12StartsAndStopsAGifRecordingUnderTheNextFreeName) {
     ctrl_f12();
     ASSERT_TRUE(frames_until([] { return std::filesystem::exists("screenrec001.gif"); }, draw_known_frame));
     for (int i = 0; i < 10; ++i) frame(draw_known_frame);
-    EXPECT_FALSE(test_support::read_gif("screenrec001.gif").has_value()) << "not finished while recording";
+    // Between two frames the file is a complete GIF of the frames so far, should the program
+    // end without finishing it.
+    const std::optional<test_support::Animation> so_far = test_support::read_gif("screenrec001.gif");
+    ASSERT_TRUE(so_far.has_value()) << "no complete GIF while recording";
+    EXPECT_GE(so_far->frames.size(), 10u);
     ctrl_f12();
+    // Once stopped, the recording takes no more frames.
     std::optional<test_support::Animation> animation;
+    std::size_t frames_before = 0;
     EXPECT_TRUE(frames_until([&] {
         animation = test_support::read_gif("screenrec001.gif");
-        return animation.has_value();
-    }, draw_known_frame)) << "never finished into a readable GIF";
+        const std::size_t frames = animation ? animation->frames.size() : 0;
+        const bool settled = frames == frames_before && frames > so_far->frames.size();
+        frames_before = frames;
+        return settled;
+    }, draw_known_frame)) << "never stopped";
     ASSERT_TRUE(animation.has_value());
     EXPECT_EQ(animation->width, WIDTH);
     EXPECT_EQ(animation->height, HEIGHT);

@@ -5,6 +5,7 @@
 #include <dlfcn.h>
 
 #include <chrono>
+#include <cstdint>
 #include <condition_variable>
 #include <cstring>
 #include <mutex>
@@ -66,6 +67,27 @@ private:
 };
 
 }  // namespace
+}  // namespace wayland_window
+
+// The system's SDL 2.26 hands the keyboard library the modifier keys' state as the compositor
+// sends it, also when it has no keymap yet and so nothing to apply them to, which happens when
+// keyboards come and go (a tool that types for the user) as the game starts: the keyboard
+// library does not check, and the game would crash. The program's definition of the call comes
+// before the keyboard library's, so the library's call lands here: without a keymap there is
+// nothing to update, and otherwise the call goes on unchanged to the keyboard library.
+struct xkb_state;
+extern "C" int xkb_state_update_mask(xkb_state* state, std::uint32_t depressed_mods, std::uint32_t latched_mods,
+                                     std::uint32_t locked_mods, std::uint32_t depressed_layout,
+                                     std::uint32_t latched_layout, std::uint32_t locked_layout) {
+    using UpdateMask = int (*)(xkb_state*, std::uint32_t, std::uint32_t, std::uint32_t, std::uint32_t, std::uint32_t,
+                               std::uint32_t);
+    static const auto keyboard_library = reinterpret_cast<UpdateMask>(dlsym(RTLD_NEXT, "xkb_state_update_mask"));
+    if (state == nullptr || keyboard_library == nullptr) return 0;  // no part of the state changed
+    return keyboard_library(state, depressed_mods, latched_mods, locked_mods, depressed_layout, latched_layout,
+                            locked_layout);
+}
+
+namespace wayland_window {
 
 bool in_use() {
     const char* driver = SDL_GetCurrentVideoDriver();

@@ -165,14 +165,13 @@ void open_window(LayerState& state, int width, int height, const char* title) {
         quit_library(state);
         return;
     }
-    // Made hidden and shown once it has its icon and its size limits, which the window manager
-    // reads as the window appears.
+    // Made hidden, and shown with a watch over its appearance (wayland_window.hpp says why).
     state.window.handle = SDL_CreateWindow(title != nullptr ? title : "", SDL_WINDOWPOS_CENTERED,
                                            SDL_WINDOWPOS_CENTERED, width, height, SDL_WINDOW_HIDDEN);
     if (state.window.handle == nullptr) return give_up(state, "the display refused it");
     window_icon::show_on(state.window.handle);
-    wayland_window::prepare(state.window.handle, width, height);
     wayland_window::show(state.window.handle, display_loss::leave_unopened);
+    wayland_window::prepare(state.window.handle, width, height);
     if (!window_surface::attach(state.surface, state.window.handle)) {
         return give_up(state, "it has no pixels to draw in");
     }
