@@ -16,7 +16,7 @@ std::unique_ptr<ChildProcess> start_game(const std::filesystem::path& working_fo
 
 void GameWindow::launch(ChildStdout output, std::optional<unsigned long> file_size_limit) {
     std::string error;
-    display_ = test_support::VirtualDisplay::start(error);
+    display_ = test_support::VirtualDisplay::start(error, screen_);
     ASSERT_TRUE(display_) << error;
     started_ = std::chrono::steady_clock::now();
     process_ = start_game(work_.path(), display_->name(), output, file_size_limit);

@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "child_process.hpp"
 #include "piece_shapes.hpp"
@@ -36,6 +37,9 @@ std::unique_ptr<ChildProcess> start_game(const std::filesystem::path& working_fo
 
 class GameWindow : public ::testing::Test {
 protected:
+    // The X server's one screen, "1024x768x24" by default: width x height x bits a pixel.
+    explicit GameWindow(std::string screen = test_support::STANDARD_SCREEN) : screen_(std::move(screen)) {}
+
     // Starts the server and the game and waits for the game's window. Use with
     // ASSERT_NO_FATAL_FAILURE.
     void launch(ChildStdout output = ChildStdout::File, std::optional<unsigned long> file_size_limit = std::nullopt);
@@ -76,6 +80,7 @@ protected:
     const test_support::XClient& client() const { return *client_; }
 
 private:
+    std::string screen_;
     std::optional<test_support::VirtualDisplay> display_;
     test_support::ScratchFolder work_{"plonko-e2e"};
     std::chrono::steady_clock::time_point started_;

@@ -1,0 +1,34 @@
+#include "texture_handover.hpp"
+
+#include <SDL.h>
+
+#include "wayland_window.hpp"
+
+namespace texture_handover {
+
+Need need(SDL_Window* window) {
+    if (wayland_window::in_use()) return Need::no_pixels_of_its_own;
+    // The format of the screen the window is on, which its own pixels have: the library names
+    // none for 30 bits a pixel.
+    if (SDL_GetWindowPixelFormat(window) == SDL_PIXELFORMAT_UNKNOWN) return Need::no_known_format;
+    return Need::none;
+}
+
+void prepare(SDL_Window* window) {
+    if (need(window) != Need::none) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "1");
+}
+
+std::string handover(SDL_Window* window) {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const std::string display = std::string{"the "} + (driver != nullptr ? driver : "current") + " display";
+    SDL_Renderer* renderer = SDL_GetRenderer(window);
+    SDL_RendererInfo info{};
+    if (renderer == nullptr || SDL_GetRendererInfo(renderer, &info) != 0) {
+        return "the rows that changed sent to " + display;
+    }
+    // The library uploads the whole frame whatever rows are named to it.
+    return std::string{"a frame with rows that changed uploaded whole to a texture of the library's "} + info.name +
+           " renderer and handed to " + display;
+}
+
+}  // namespace texture_handover
