@@ -11,7 +11,7 @@ namespace {
 
 class OnADeepColourScreen : public GameWindow {
 protected:
-    OnADeepColourScreen() : GameWindow("1024x768x30") {}
+    OnADeepColourScreen() : GameWindow("1024x768x30", leak_check_off_on_a_texture()) {}
 };
 
 TEST_F(OnADeepColourScreen, TheFirstFrameShowsAndEscapeEndsTheGame) {

@@ -6,16 +6,21 @@
 
 namespace texture_handover {
 
-Need need(SDL_Window* window) {
+Need need() {
     if (wayland_window::in_use()) return Need::no_pixels_of_its_own;
-    // The format of the screen the window is on, which its own pixels have: the library names
-    // none for 30 bits a pixel.
-    if (SDL_GetWindowPixelFormat(window) == SDL_PIXELFORMAT_UNKNOWN) return Need::no_known_format;
+    // The window opens on the first display; all of an X screen's displays have its format. The
+    // library names none for 30 bits a pixel.
+    SDL_DisplayMode screen{};
+    if (SDL_GetCurrentDisplayMode(0, &screen) == 0 && screen.format == SDL_PIXELFORMAT_UNKNOWN) {
+        return Need::no_known_format;
+    }
     return Need::none;
 }
 
-void prepare(SDL_Window* window) {
-    if (need(window) != Need::none) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "1");
+Uint32 prepare() {
+    if (need() == Need::none) return SDL_WINDOW_SHOWN;
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "1");
+    return SDL_WINDOW_SHOWN | SDL_WINDOW_OPENGL;
 }
 
 std::string handover(SDL_Window* window) {

@@ -8,7 +8,10 @@
 //
 // The library chooses between the two once, the first time a window's pixels are asked for,
 // and never again while it runs: a window whose own pixels were refused cannot then be asked
-// for a texture. So the choice is made before, from the format of the window's pixels.
+// for a texture. So the choice is made before the window is made, from the format of the
+// screen's pixels, which the window's own pixels have. The window is then made for OpenGL from
+// the start: the library's renderer would otherwise make it again, a new window in place of
+// the first.
 #pragma once
 
 #include <SDL_video.h>
@@ -24,12 +27,12 @@ enum class Need {
     no_known_format,       // a deep-colour X screen's window
 };
 
-Need need(SDL_Window* window);
+Need need();
 
-// Before the window's pixels are first asked for: takes the library's texture where it is
-// needed, and nowhere else. A choice the user made in the environment
-// (SDL_FRAMEBUFFER_ACCELERATION) still wins over this one.
-void prepare(SDL_Window* window);
+// Before the window is made: takes the library's texture where it is needed, and nowhere else.
+// A choice the user made in the environment (SDL_FRAMEBUFFER_ACCELERATION) still wins over
+// this one. The flags to make the window with.
+Uint32 prepare();
 
 // How the finished frame reaches the display, for the start-up line: "the rows that changed
 // sent to the x11 display", or, through a texture, "a frame with rows that changed uploaded

@@ -167,12 +167,12 @@ void open_window(LayerState& state, const log_line::StopSignalsHeld& held, int w
         quit_library(state);
         return;
     }
+    const Uint32 flags = texture_handover::prepare();
     state.window.handle = SDL_CreateWindow(title != nullptr ? title : "", SDL_WINDOWPOS_CENTERED,
-                                           SDL_WINDOWPOS_CENTERED, width, height, SDL_WINDOW_SHOWN);
+                                           SDL_WINDOWPOS_CENTERED, width, height, flags);
     if (state.window.handle == nullptr) return give_up(state, held, "the display refused it");
     window_icon::show_on(state.window.handle);
     wayland_window::ask_for_fixed_size(state.window.handle, width, height);
-    texture_handover::prepare(state.window.handle);
     if (!window_surface::attach(state.surface, state.window.handle)) {
         return give_up(state, held, "it has no pixels to draw in");
     }
