@@ -11,11 +11,14 @@
 
 namespace test_support {
 
+// The screen of an ordinary desktop: 24 bits a pixel, 8 bits a colour.
+inline const std::string STANDARD_SCREEN = "1024x768x24";
+
 class VirtualDisplay {
 public:
-    // Starts the server with one screen ("1024x768x24" by default) and waits until it takes
+    // Starts the server with one screen, width x height x bits a pixel, and waits until it takes
     // clients, for up to the given time. On failure returns nothing and says why in error.
-    static std::optional<VirtualDisplay> start(std::string& error, const std::string& screen = "1024x768x24",
+    static std::optional<VirtualDisplay> start(std::string& error, const std::string& screen = STANDARD_SCREEN,
                                                std::chrono::seconds patience = std::chrono::seconds{30});
 
     VirtualDisplay(VirtualDisplay&& other) noexcept;

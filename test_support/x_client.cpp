@@ -5,6 +5,7 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 
+#include <bit>
 #include <stdexcept>
 #include <vector>
 
@@ -75,10 +76,17 @@ int shift_of(unsigned long mask) {
     return shift;
 }
 
+// A channel as 8 bits. Of a wider one (10 bits a colour on a deep screen) its top 8 bits: the
+// ones below only refine it, whether an 8-bit value was widened by repeating its top bits, by
+// scaling or by a plain shift. A narrower one is scaled up.
 std::uint8_t channel(unsigned long pixel, unsigned long mask) {
     if (mask == 0) return 0;
     const int shift = shift_of(mask);
-    return static_cast<std::uint8_t>(((pixel & mask) >> shift) * 255u / (mask >> shift));
+    const unsigned long largest = mask >> shift;
+    const unsigned long value = (pixel & mask) >> shift;
+    const auto bits = std::bit_width(largest);
+    if (bits > 8) return static_cast<std::uint8_t>(value >> (bits - 8));
+    return static_cast<std::uint8_t>(value * 255u / largest);
 }
 
 // The opposite of channel: an 8-bit value in the bits of the mask.

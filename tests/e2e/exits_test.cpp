@@ -1,10 +1,12 @@
 // How the game ends as a user ends it: Escape and the window's close button end it with status
-// 0 (under the leak checker, a leak would change that); without a display it fails at once
-// with its message and status 101, once its warning about the failure is out.
+// 0 (under the leak checker, a leak would change that); without a display, or on a screen
+// whose pixels it cannot draw, it fails at once with its message and status 101, once its
+// warning about the failure is out.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <csignal>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -40,15 +42,41 @@ INSTANTIATE_TEST_SUITE_P(Ways, Exits, ::testing::Values(Closing::EscapeKey, Clos
                                                                      : std::string{"CloseButton"};
                          });
 
-TEST(NoDisplay, FailsWithItsMessageAndStatus101) {
+// Where no window can be had: no display at all, or an X screen of 8 bits a pixel, whose
+// colours come from a table that neither the window's own pixels nor the library's texture
+// can be drawn with.
+struct NoWindowCase {
+    const char* name;
+    std::optional<std::string> screen;  // nothing: no display
+};
+
+void PrintTo(const NoWindowCase& where, std::ostream* out) { *out << where.name; }
+
+class NoWindow : public ::testing::TestWithParam<NoWindowCase> {};
+
+TEST_P(NoWindow, FailsWithItsMessageAndStatus101) {
+    std::optional<test_support::VirtualDisplay> display;
+    if (GetParam().screen) {
+        std::string error;
+        display = test_support::VirtualDisplay::start(error, *GetParam().screen);
+        ASSERT_TRUE(display) << error;
+    }
     const test_support::ScratchFolder work{"plonko-e2e"};
-    const std::unique_ptr<ChildProcess> game = start_game(work.path(), "", ChildStdout::File);
+    const std::unique_ptr<ChildProcess> game =
+        start_game(work.path(), display ? display->name() : "", ChildStdout::File);
     const std::optional<int> status = game->wait_for_exit(test_support::GENEROUS_WAIT);
-    ASSERT_TRUE(status) << "still running without a display";
+    ASSERT_TRUE(status) << "still running without a window";
     EXPECT_EQ(*status, 101);
     EXPECT_NE(game->standard_error().find("Attempting to create window failed!"), std::string::npos)
         << game->standard_error();
 }
+
+INSTANTIATE_TEST_SUITE_P(Where, NoWindow,
+                         ::testing::Values(NoWindowCase{"NoDisplay", std::nullopt},
+                                           NoWindowCase{"AnEightBitScreen", "1024x768x8"}),
+                         [](const ::testing::TestParamInfo<NoWindowCase>& where) {
+                             return std::string{where.param.name};
+                         });
 
 // The reader of standard output is slow to start: the warning about the failure waits for it
 // and arrives before the program ends; a stop signal ends the wait for a reader that never comes.

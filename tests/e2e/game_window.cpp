@@ -1,16 +1,19 @@
 #include "game_window.hpp"
 
+#include <cstdlib>
 #include <exception>
 
 namespace e2e {
 
 std::unique_ptr<ChildProcess> start_game(const std::filesystem::path& working_folder, const std::string& display,
-                                         ChildStdout output, std::optional<unsigned long> file_size_limit) {
+                                         ChildStdout output, std::optional<unsigned long> file_size_limit,
+                                         const std::vector<std::string>& environment) {
     test_support::ChildSetup setup;
     setup.working_folder = working_folder;
     setup.display = display;
     setup.output = output;
     setup.file_size_limit = file_size_limit;
+    setup.environment = environment;
     return std::make_unique<ChildProcess>(PLONKO_PATH, setup);
 }
 
@@ -31,12 +34,18 @@ std::string mismatch_after_a_lost_display(ChildProcess& game) {
     return "";
 }
 
+std::vector<std::string> leak_check_off_on_a_texture() {
+    const char* sanitizer = std::getenv("ASAN_OPTIONS");
+    if (sanitizer == nullptr) return {};
+    return {std::string{"ASAN_OPTIONS="} + sanitizer + ":detect_leaks=0"};
+}
+
 void GameWindow::launch(ChildStdout output, std::optional<unsigned long> file_size_limit) {
     std::string error;
-    display_ = test_support::VirtualDisplay::start(error);
+    display_ = test_support::VirtualDisplay::start(error, screen_);
     ASSERT_TRUE(display_) << error;
     started_ = std::chrono::steady_clock::now();
-    process_ = start_game(work_.path(), display_->name(), output, file_size_limit);
+    process_ = start_game(work_.path(), display_->name(), output, file_size_limit, environment_);
     client_ = test_support::XClient::connect(display_->name());
     ASSERT_TRUE(client_) << "cannot connect to " << display_->name() << ", or it has no XTEST";
     std::optional<test_support::WindowId> found;

@@ -12,6 +12,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "child_process.hpp"
 #include "piece_shapes.hpp"
@@ -31,10 +33,18 @@ using test_support::ChildStdout;
 
 // The game as a user starts it: the built program in a working folder of its own, on the
 // display given ("" for none), with its standard output in a file or in a pipe nobody reads,
-// and files limited to the given size, if one is.
+// files limited to the given size, if one is, and these variables ("NAME=value") set.
 std::unique_ptr<ChildProcess> start_game(const std::filesystem::path& working_folder, const std::string& display,
                                          ChildStdout output,
-                                         std::optional<unsigned long> file_size_limit = std::nullopt);
+                                         std::optional<unsigned long> file_size_limit = std::nullopt,
+                                         const std::vector<std::string>& environment = {});
+
+// Where the frame goes through the library's texture, the system's libraries leak by
+// themselves under the leak checker (software OpenGL, and on Wayland the window library's
+// back end), unloaded before the check, with no symbols to tell them apart by. The game's own
+// code is the same as where it draws into the window's own pixels, and its leaks are checked
+// there. The variable that turns the check off for such a game, when the tests run under it.
+std::vector<std::string> leak_check_off_on_a_texture();
 
 // A display whose server is held stopped, as a hung server or a dead network link looks to its
 // clients: a client's call that needs its answer waits until it goes on again. It always goes
@@ -56,6 +66,11 @@ std::string mismatch_after_a_lost_display(ChildProcess& game);
 
 class GameWindow : public ::testing::Test {
 protected:
+    // The X server's one screen, "1024x768x24" by default: width x height x bits a pixel; and
+    // variables ("NAME=value") set for the game.
+    explicit GameWindow(std::string screen = test_support::STANDARD_SCREEN, std::vector<std::string> environment = {})
+        : screen_(std::move(screen)), environment_(std::move(environment)) {}
+
     // Starts the server and the game and waits for the game's window. Use with
     // ASSERT_NO_FATAL_FAILURE.
     void launch(ChildStdout output = ChildStdout::File, std::optional<unsigned long> file_size_limit = std::nullopt);
@@ -99,6 +114,8 @@ protected:
     const test_support::XClient& client() const { return *client_; }
 
 private:
+    std::string screen_;
+    std::vector<std::string> environment_;
     std::optional<test_support::VirtualDisplay> display_;
     test_support::ScratchFolder work_{"plonko-e2e"};
     std::chrono::steady_clock::time_point started_;

@@ -7,7 +7,6 @@
 
 #include <chrono>
 #include <csignal>
-#include <cstdlib>
 #include <filesystem>
 #include <thread>
 
@@ -73,12 +72,7 @@ protected:
         setup.working_folder = work_.path();
         setup.display = "";
         setup.environment = compositor_->client_environment();
-        // Under the leak checker, the system's libraries leak on Wayland by themselves (the
-        // window library's Wayland back end, software OpenGL), with no symbols to tell them
-        // apart by. The game's own code is the same as on X11, where its leaks are checked.
-        if (const char* sanitizer = std::getenv("ASAN_OPTIONS")) {
-            setup.environment.push_back(std::string{"ASAN_OPTIONS="} + sanitizer + ":detect_leaks=0");
-        }
+        for (std::string& variable : leak_check_off_on_a_texture()) setup.environment.push_back(std::move(variable));
         return std::make_unique<ChildProcess>(PLONKO_PATH, setup);
     }
 

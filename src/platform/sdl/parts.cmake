@@ -21,6 +21,7 @@ set(plonko_platform_sources
   numbered_file.cpp
   pixel_font.cpp
   screenshot_png.cpp
+  texture_handover.cpp
   window.cpp
   window_captures.cpp
   window_icon.cpp

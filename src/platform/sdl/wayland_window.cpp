@@ -94,11 +94,8 @@ bool in_use() {
     return driver != nullptr && std::strcmp(driver, "wayland") == 0;
 }
 
-void prepare(SDL_Window* window, int width, int height) {
+void ask_for_fixed_size(SDL_Window* window, int width, int height) {
     if (!in_use()) return;
-    // Read when the window's pixels are first asked for. A choice the user made in the
-    // environment (SDL_FRAMEBUFFER_ACCELERATION) still wins over this one.
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "1");
     SDL_SetWindowMinimumSize(window, width, height);
     SDL_SetWindowMaximumSize(window, width, height);
 }
@@ -111,19 +108,6 @@ void show(SDL_Window* window, void (*leave)(const char*)) {
     }
     const ConnectionWatch watch(display, leave);
     SDL_ShowWindow(window);
-}
-
-std::string handover(SDL_Window* window) {
-    const char* driver = SDL_GetCurrentVideoDriver();
-    const std::string display = std::string{"the "} + (driver != nullptr ? driver : "current") + " display";
-    SDL_Renderer* renderer = SDL_GetRenderer(window);
-    SDL_RendererInfo info{};
-    if (renderer == nullptr || SDL_GetRendererInfo(renderer, &info) != 0) {
-        return "the rows that changed sent to " + display;
-    }
-    // The library uploads the whole frame whatever rows are named to it.
-    return std::string{"a frame with rows that changed uploaded whole to a texture of the library's "} + info.name +
-           " renderer and handed to " + display;
 }
 
 bool connection_lost(SDL_Window* window) {

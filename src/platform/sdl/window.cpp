@@ -13,6 +13,7 @@
 #include "layer_state.hpp"
 #include "log_line.hpp"
 #include "raylib.h"
+#include "texture_handover.hpp"
 #include "wayland_window.hpp"
 #include "window_captures.hpp"
 #include "window_icon.hpp"
@@ -104,7 +105,7 @@ void prepare_library() {
     // Stop signals are the program's business: the library installs no handlers of its own.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     // Draw into the window's own pixels: no hidden renderer, which would mean software GL here.
-    // A Wayland window has no pixels of its own; wayland_window.hpp says what it does instead.
+    // Where they cannot take the frame, texture_handover.hpp says what the layer does instead.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     leave_out_unused_services();
     log_line::capture_library_messages();
@@ -166,12 +167,13 @@ void open_window(LayerState& state, int width, int height, const char* title) {
         return;
     }
     // Made hidden, and shown with a watch over its appearance (wayland_window.hpp says why).
+    const Uint32 flags = texture_handover::prepare() | SDL_WINDOW_HIDDEN;
     state.window.handle = SDL_CreateWindow(title != nullptr ? title : "", SDL_WINDOWPOS_CENTERED,
-                                           SDL_WINDOWPOS_CENTERED, width, height, SDL_WINDOW_HIDDEN);
+                                           SDL_WINDOWPOS_CENTERED, width, height, flags);
     if (state.window.handle == nullptr) return give_up(state, "the display refused it");
     window_icon::show_on(state.window.handle);
     wayland_window::show(state.window.handle, display_loss::leave_unopened);
-    wayland_window::prepare(state.window.handle, width, height);
+    wayland_window::ask_for_fixed_size(state.window.handle, width, height);
     if (!window_surface::attach(state.surface, state.window.handle)) {
         return give_up(state, "it has no pixels to draw in");
     }

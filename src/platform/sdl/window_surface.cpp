@@ -3,9 +3,10 @@
 #include <SDL.h>
 
 #include <cstring>
+#include <string>
 
 #include "log_line.hpp"
-#include "wayland_window.hpp"
+#include "texture_handover.hpp"
 
 namespace window_surface {
 namespace {
@@ -45,9 +46,18 @@ bool attach(Surface& frame, SDL_Window* window) {
     const char* driver = SDL_GetCurrentVideoDriver();
     if (has_whole_byte_channels(*surface->format)) {
         frame.canvas = canvas_over(*surface);
-        log_line::print(log_line::Level::info,
-                        "drawing path: frames drawn in software straight into the window's %s pixels, %s",
-                        short_format_name(surface->format->format), wayland_window::handover(window).c_str());
+        const char* format = short_format_name(surface->format->format);
+        const std::string handover = texture_handover::handover(window);
+        if (texture_handover::need() == texture_handover::Need::no_known_format) {
+            log_line::print(log_line::Level::info,
+                            "drawing path: the window's own pixels have no format the library can draw into, so "
+                            "frames go through a texture: drawn in software into %s pixels, %s",
+                            format, handover.c_str());
+        } else {
+            log_line::print(log_line::Level::info,
+                            "drawing path: frames drawn in software straight into the window's %s pixels, %s", format,
+                            handover.c_str());
+        }
         return true;
     }
     frame.staging = SDL_CreateRGBSurfaceWithFormat(0, surface->w, surface->h, 32, SDL_PIXELFORMAT_XRGB8888);

@@ -1,8 +1,9 @@
 // The window's pixels and putting a frame on the display. The layer draws with its own code
 // straight into the window's pixel buffer and hands the display what changed: on X11 no
-// graphics driver and no GPU emulation; on Wayland the library uploads the pixels to a texture
-// (wayland_window.hpp). Where the window's pixels are not 32-bit, the frame is drawn into a
-// 32-bit buffer of the layer's own and converted as it is sent.
+// graphics driver and no GPU emulation; on Wayland, and on an X screen of 30 bits a pixel, the
+// library uploads the pixels to a texture (texture_handover.hpp). Where the window's pixels
+// are not 32-bit, the frame is drawn into a 32-bit buffer of the layer's own and converted as
+// it is sent.
 //
 // A frame whose calls are those of the frame last shown never comes here (drawing_list.hpp);
 // any other frame is compared row by row with a copy of the frame last shown, and only the
