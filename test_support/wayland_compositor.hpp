@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "child_process.hpp"
+#include "launcher.hpp"
 #include "picture.hpp"
 
 namespace test_support {
@@ -36,6 +37,9 @@ public:
     WaylandCompositor(const WaylandCompositor&) = delete;
     WaylandCompositor& operator=(const WaylandCompositor&) = delete;
     ~WaylandCompositor();
+
+    // The compositor's process, for measuring what it costs.
+    pid_t server_process() const { return server_.pid(); }
 
     // What a client of it has in its environment: XDG_RUNTIME_DIR and WAYLAND_DISPLAY.
     std::vector<std::string> client_environment() const;
@@ -64,7 +68,7 @@ private:
     std::optional<std::string> run_tool(const std::vector<std::string>& command) const;
 
     std::filesystem::path runtime_folder_;
-    pid_t server_ = -1;
+    Process server_;
     std::unique_ptr<ChildProcess> keyboard_;
 };
 
