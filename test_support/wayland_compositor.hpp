@@ -38,11 +38,11 @@ public:
     WaylandCompositor& operator=(const WaylandCompositor&) = delete;
     ~WaylandCompositor();
 
-    // The compositor's process, for measuring what it costs.
-    pid_t server_process() const { return server_.pid(); }
-
     // What a client of it has in its environment: XDG_RUNTIME_DIR and WAYLAND_DISPLAY.
     std::vector<std::string> client_environment() const;
+
+    // The compositor's process, to hold it stopped.
+    pid_t server_process() const { return server_.pid(); }
 
     // The whole screen now; nothing when it cannot be read.
     std::optional<Picture> screenshot() const;
