@@ -29,8 +29,10 @@ struct Launch {
     int error = -1;
     int kept_open = -1;               // one more descriptor it keeps across exec, by its number
     std::optional<Credentials> user;  // runs as this user and group, with no supplementary groups
-    bool dies_with_parent = false;    // SIGTERM when this process ends, and never starts without it
-    bool default_sigpipe = false;     // SIGPIPE at its default action, as a user's shell leaves it
+    // Gets SIGTERM when this process ends, and ends at once when this process is already gone.
+    bool dies_with_parent = false;
+    // SIGPIPE at its default action, as a user's shell leaves it; else as this process has it.
+    bool default_sigpipe = false;
     // RLIMIT_FSIZE in bytes, with SIGXFSZ ignored: a write past it fails as on a full disk.
     std::optional<unsigned long> file_size_limit;
 };
