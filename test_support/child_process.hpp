@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "descriptor.hpp"
+#include "launcher.hpp"
 #include "scratch_folder.hpp"
 
 namespace test_support {
@@ -54,15 +56,14 @@ public:
     ChildProcess(const std::string& program, const ChildSetup& setup);
     ChildProcess(const ChildProcess&) = delete;
     ChildProcess& operator=(const ChildProcess&) = delete;
-    ~ChildProcess();
 
-    pid_t pid() const { return pid_; }
+    pid_t pid() const { return process_.pid(); }
     bool running();
 
     // The exit status once the process has ended within the limit; -1 if a signal ended it.
     std::optional<int> wait_for_exit(std::chrono::milliseconds limit);
     // The signal that ended it, or 0.
-    int end_signal() const { return end_signal_; }
+    int end_signal() const { return process_.end_signal(); }
 
     // What it has written so far: on standard output when that is a File or a Pipe, and on
     // standard error.
@@ -78,12 +79,11 @@ private:
 
     ScratchFolder logs_{"plonko-child-logs"};
     ChildStdout output_;
-    pid_t pid_ = -1;
-    int pipe_from_child_ = -1;
-    int unread_pipe_ = -1;  // the reading end of a FullPipe
+    Process process_;
+    // Closed before the process is killed, which is before its logs go.
+    Descriptor pipe_from_child_;
+    Descriptor unread_pipe_;  // the reading end of a FullPipe
     std::string piped_;
-    std::optional<int> exit_status_;
-    int end_signal_ = 0;
 };
 
 struct ChildResult {

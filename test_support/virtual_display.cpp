@@ -2,36 +2,19 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <signal.h>
-#include <sys/prctl.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
-#include <cstring>
-#include <thread>
+#include <exception>
+#include <tuple>
 #include <utility>
+
+#include "descriptor.hpp"
 
 namespace test_support {
 namespace {
-
-// Runs in the child between fork and exec: only calls that are safe there.
-[[noreturn]] void run_server(pid_t parent, int ready_pipe, const char* ready_pipe_text, const char* screen) {
-    prctl(PR_SET_PDEATHSIG, SIGTERM);
-    if (getppid() != parent) _exit(1);  // the test died before the death signal was armed
-    const int quiet = open("/dev/null", O_RDWR);
-    if (quiet >= 0) {
-        dup2(quiet, STDIN_FILENO);
-        dup2(quiet, STDOUT_FILENO);
-        dup2(quiet, STDERR_FILENO);
-    }
-    // The pipe was made close-on-exec; the server must keep its write end.
-    fcntl(ready_pipe, F_SETFD, 0);
-    execlp("Xvfb", "Xvfb", "-displayfd", ready_pipe_text, "-screen", "0", screen, "-nolisten", "tcp", "-noreset",
-           static_cast<char*>(nullptr));
-    _exit(127);
-}
 
 // Reads the display number the server writes once it is ready, or gives up at the deadline.
 std::optional<std::string> read_display_number(int ready_pipe, std::chrono::seconds patience, std::string& error) {
@@ -65,40 +48,35 @@ std::optional<std::string> read_display_number(int ready_pipe, std::chrono::seco
 
 std::optional<VirtualDisplay> VirtualDisplay::start(std::string& error, const std::string& screen,
                                                     std::chrono::seconds patience) {
-    int ends[2];
-    if (pipe2(ends, O_CLOEXEC) != 0) {
-        error = std::string{"pipe: "} + std::strerror(errno);
+    VirtualDisplay display;
+    Descriptor ready_pipe;
+    try {
+        const Descriptor quiet = open_file("/dev/null", O_RDWR);
+        Descriptor ready_end;
+        std::tie(ready_pipe, ready_end) = open_pipe();
+        Launch launch;
+        launch.command = {find_program("Xvfb"), "-displayfd", std::to_string(ready_end.get()), "-screen", "0", screen,
+                          "-nolisten", "tcp", "-noreset"};
+        launch.input = launch.output = launch.error = quiet.get();
+        launch.kept_open = ready_end.get();
+        launch.dies_with_parent = true;
+        display.server_ = Process::start(launch);
+    } catch (const std::exception& failure) {
+        error = failure.what();
         return std::nullopt;
     }
-    const std::string ready_pipe_text = std::to_string(ends[1]);
-    const pid_t parent = getpid();
-    const pid_t server = fork();
-    if (server < 0) {
-        error = std::string{"fork: "} + std::strerror(errno);
-        close(ends[0]);
-        close(ends[1]);
-        return std::nullopt;
-    }
-    if (server == 0) {
-        close(ends[0]);
-        run_server(parent, ends[1], ready_pipe_text.c_str(), screen.c_str());
-    }
-    close(ends[1]);
-    VirtualDisplay display{server, ""};
-    const std::optional<std::string> number = read_display_number(ends[0], patience, error);
-    close(ends[0]);
+    const std::optional<std::string> number = read_display_number(ready_pipe.get(), patience, error);
     if (!number) return std::nullopt;  // the destructor stops the server
     display.name_ = ":" + *number;
     return display;
 }
 
-VirtualDisplay::VirtualDisplay(VirtualDisplay&& other) noexcept
-    : server_(std::exchange(other.server_, -1)), name_(std::move(other.name_)) {}
+VirtualDisplay::VirtualDisplay(VirtualDisplay&& other) noexcept = default;
 
 VirtualDisplay& VirtualDisplay::operator=(VirtualDisplay&& other) noexcept {
     if (this != &other) {
         stop();
-        server_ = std::exchange(other.server_, -1);
+        server_ = std::move(other.server_);
         name_ = std::move(other.name_);
     }
     return *this;
@@ -112,22 +90,7 @@ void VirtualDisplay::make_default() const {
     unsetenv("SDL_VIDEODRIVER");  // a driver chosen outside the test would bypass this display
 }
 
-void VirtualDisplay::stop() {
-    if (server_ <= 0) return;
-    kill(server_, SIGTERM);
-    // A polite stop takes a moment; after ten seconds the server is killed.
-    for (int waited = 0; waited < 1000; ++waited) {
-        const pid_t done = waitpid(server_, nullptr, WNOHANG);
-        if (done == server_ || (done < 0 && errno != EINTR)) {
-            server_ = -1;
-            return;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds{10});
-    }
-    kill(server_, SIGKILL);
-    while (waitpid(server_, nullptr, 0) < 0 && errno == EINTR) {
-    }
-    server_ = -1;
-}
+// A polite stop takes a moment; after ten seconds the server is killed.
+void VirtualDisplay::stop() { server_.stop(SIGTERM, std::chrono::seconds{10}); }
 
 }  // namespace test_support

@@ -9,6 +9,8 @@
 #include <optional>
 #include <string>
 
+#include "launcher.hpp"
+
 namespace test_support {
 
 // The screen of an ordinary desktop: 24 bits a pixel, 8 bits a colour.
@@ -31,7 +33,7 @@ public:
     const std::string& name() const { return name_; }
 
     // The server's process, for measuring what it costs.
-    pid_t server_process() const { return server_; }
+    pid_t server_process() const { return server_.pid(); }
 
     // Makes it this process's display: sets DISPLAY (and unsets WAYLAND_DISPLAY and SDL_VIDEODRIVER).
     void make_default() const;
@@ -40,8 +42,8 @@ public:
     void stop();
 
 private:
-    VirtualDisplay(pid_t server, std::string name) : server_(server), name_(std::move(name)) {}
-    pid_t server_ = -1;
+    VirtualDisplay() = default;
+    Process server_;
     std::string name_;
 };
 

@@ -1,24 +1,22 @@
 #include "wayland_compositor.hpp"
 
 #include <fcntl.h>
-#include <grp.h>
 #include <pwd.h>
-#include <signal.h>
-#include <sys/prctl.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <fstream>
-#include <sstream>
-#include <thread>
 #include <utility>
 
 #include "child_process.hpp"
+#include "descriptor.hpp"
 #include "image_files.hpp"
+#include "launcher.hpp"
 #include "wait_for.hpp"
 
 namespace test_support {
@@ -27,11 +25,8 @@ namespace {
 constexpr const char* SOCKET_NAME = "wayland-1";
 // Long enough to outlast any test; the keyboard is stopped with the compositor.
 constexpr const char* KEYBOARD_LIFETIME_MS = "86400000";
-
-struct Credentials {
-    uid_t user = 0;
-    gid_t group = 0;
-};
+// How long the compositor may take to end once asked, before it is killed.
+constexpr std::chrono::seconds STOP_PATIENCE{10};
 
 // The user the compositor runs as: this process's own, or "nobody" under root.
 std::optional<Credentials> compositor_user(std::string& error) {
@@ -42,81 +37,6 @@ std::optional<Credentials> compositor_user(std::string& error) {
         return std::nullopt;
     }
     return Credentials{nobody->pw_uid, nobody->pw_gid};
-}
-
-std::vector<char*> null_terminated(const std::vector<std::string>& texts) {
-    std::vector<char*> pointers;
-    for (const std::string& text : texts) pointers.push_back(const_cast<char*>(text.c_str()));
-    pointers.push_back(nullptr);
-    return pointers;
-}
-
-// The program's file, found along PATH as a shell finds it; empty when it is not installed.
-std::string find_program(const std::string& name) {
-    const char* path = std::getenv("PATH");
-    std::stringstream folders(path != nullptr ? path : "/usr/bin:/bin");
-    for (std::string folder; std::getline(folders, folder, ':');) {
-        const std::filesystem::path file = std::filesystem::path{folder} / name;
-        if (!folder.empty() && access(file.c_str(), X_OK) == 0) return file.string();
-    }
-    return "";
-}
-
-// Starts the compositor with its output in the log file, as the given user when one is given.
-// Everything the child needs is made before fork; it dies with this process.
-pid_t spawn_server(const std::vector<std::string>& command, const std::vector<std::string>& environment,
-                   const std::string& log_file, const std::optional<Credentials>& as_user) {
-    const std::vector<char*> argv = null_terminated(command);
-    const std::vector<char*> envp = null_terminated(environment);
-    const int log = open(log_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    const int quiet = open("/dev/null", O_RDONLY | O_CLOEXEC);
-    if (log < 0 || quiet < 0) {
-        if (log >= 0) close(log);
-        if (quiet >= 0) close(quiet);
-        return -1;
-    }
-    const pid_t parent = getpid();
-    const pid_t child = fork();
-    if (child == 0) {
-        dup2(quiet, STDIN_FILENO);
-        dup2(log, STDOUT_FILENO);
-        dup2(log, STDERR_FILENO);
-        if (as_user && (setgroups(0, nullptr) != 0 || setgid(as_user->group) != 0 || setuid(as_user->user) != 0)) {
-            _exit(126);
-        }
-        // After the change of user, which clears it.
-        prctl(PR_SET_PDEATHSIG, SIGTERM);
-        if (getppid() != parent) _exit(1);
-        execve(argv[0], argv.data(), envp.data());
-        _exit(127);
-    }
-    close(log);
-    close(quiet);
-    return child;
-}
-
-// The exit status once the process has ended within the limit, -1 otherwise (then it is killed).
-int wait_for_end(pid_t process, std::chrono::milliseconds limit) {
-    int status = 0;
-    const bool ended = wait_for(
-        [&] {
-            const pid_t done = waitpid(process, &status, WNOHANG);
-            return done == process || (done < 0 && errno != EINTR);
-        },
-        limit, std::chrono::milliseconds{2});
-    if (!ended) {
-        kill(process, SIGKILL);
-        waitpid(process, nullptr, 0);
-        return -1;
-    }
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-void end_process(pid_t& process, int signal) {
-    if (process <= 0) return;
-    kill(process, signal);
-    wait_for_end(process, std::chrono::seconds{10});
-    process = -1;
 }
 
 std::string last_lines(const std::filesystem::path& file) {
@@ -170,20 +90,26 @@ std::optional<WaylandCompositor> WaylandCompositor::start(std::string& error, st
         "WLR_RENDERER=pixman",
     };
     const std::filesystem::path server_log = folder / "compositor.log";
-    compositor.server_ = spawn_server({find_program("sway"), "-c", (folder / "config").string()}, server_environment,
-                               server_log.string(), geteuid() == 0 ? user : std::nullopt);
-    if (compositor.server_ < 0) {
-        error = "could not start the compositor";
+    try {
+        const Descriptor quiet = open_file("/dev/null", O_RDONLY);
+        const Descriptor log = open_file(server_log.string(), O_WRONLY | O_CREAT | O_TRUNC);
+        Launch launch;
+        launch.command = {find_program("sway"), "-c", (folder / "config").string()};
+        launch.environment = server_environment;
+        launch.input = quiet.get();
+        launch.output = launch.error = log.get();
+        if (geteuid() == 0) launch.user = user;
+        launch.dies_with_parent = true;
+        compositor.server_ = Process::start(launch);
+    } catch (const std::exception& failure) {
+        error = std::string{"could not start the compositor: "} + failure.what();
         return std::nullopt;
     }
     const auto ready = [&] { return std::filesystem::exists(folder / "ready") && std::filesystem::exists(folder / SOCKET_NAME); };
     bool server_ended = false;
     const bool started = wait_for(
         [&] {
-            if (waitpid(compositor.server_, nullptr, WNOHANG) == compositor.server_) {
-                server_ended = true;
-                compositor.server_ = -1;
-            }
+            server_ended = !compositor.server_.running();
             return server_ended || ready();
         },
         patience, std::chrono::milliseconds{20});
@@ -215,7 +141,7 @@ std::optional<WaylandCompositor> WaylandCompositor::start(std::string& error, st
 
 WaylandCompositor::WaylandCompositor(WaylandCompositor&& other) noexcept
     : runtime_folder_(std::move(other.runtime_folder_)),
-      server_(std::exchange(other.server_, -1)),
+      server_(std::move(other.server_)),
       keyboard_(std::move(other.keyboard_)) {
     other.runtime_folder_.clear();
 }
@@ -225,7 +151,7 @@ WaylandCompositor& WaylandCompositor::operator=(WaylandCompositor&& other) noexc
         stop();
         runtime_folder_ = std::move(other.runtime_folder_);
         other.runtime_folder_.clear();
-        server_ = std::exchange(other.server_, -1);
+        server_ = std::move(other.server_);
         keyboard_ = std::move(other.keyboard_);
     }
     return *this;
@@ -269,11 +195,11 @@ bool WaylandCompositor::tap_with(const std::string& modifier, const std::string&
 
 bool WaylandCompositor::command(const std::string& text) const { return run_tool({"swaymsg", text}).has_value(); }
 
-void WaylandCompositor::kill_now() { end_process(server_, SIGKILL); }
+void WaylandCompositor::kill_now() { server_.stop(SIGKILL, STOP_PATIENCE); }
 
 void WaylandCompositor::stop() {
     keyboard_.reset();
-    end_process(server_, SIGTERM);
+    server_.stop(SIGTERM, STOP_PATIENCE);
 }
 
 }  // namespace test_support

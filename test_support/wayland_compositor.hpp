@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "child_process.hpp"
+#include "launcher.hpp"
 #include "picture.hpp"
 
 namespace test_support {
@@ -41,7 +42,7 @@ public:
     std::vector<std::string> client_environment() const;
 
     // The compositor's process, to hold it stopped.
-    pid_t server_process() const { return server_; }
+    pid_t server_process() const { return server_.pid(); }
 
     // The whole screen now; nothing when it cannot be read.
     std::optional<Picture> screenshot() const;
@@ -67,7 +68,7 @@ private:
     std::optional<std::string> run_tool(const std::vector<std::string>& command) const;
 
     std::filesystem::path runtime_folder_;
-    pid_t server_ = -1;
+    Process server_;
     std::unique_ptr<ChildProcess> keyboard_;
 };
 

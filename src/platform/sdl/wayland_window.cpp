@@ -69,22 +69,45 @@ private:
 }  // namespace
 }  // namespace wayland_window
 
-// The system's SDL 2.26 hands the keyboard library the modifier keys' state as the compositor
-// sends it, also when it has no keymap yet and so nothing to apply them to, which happens when
-// keyboards come and go (a tool that types for the user) as the game starts: the keyboard
-// library does not check, and the game would crash. The program's definition of the call comes
-// before the keyboard library's, so the library's call lands here: without a keymap there is
-// nothing to update, and otherwise the call goes on unchanged to the keyboard library.
+// The system's SDL 2.26 asks the keyboard library about the keyboard before it can answer, and
+// the keyboard library does not check: the game would crash. Both happen when keyboards come
+// and go (a tool that types for the user) as the game starts. The modifier keys can come before
+// any keymap, with no state to apply them to; and keys held as the window gets the keyboard are
+// looked up in "no layout" (SDL's mark for a layout not yet told), which the keyboard library
+// takes for a layout past the last one of a keymap with one layout. The program's definitions
+// of those two calls come before the keyboard library's, so the library's calls land here:
+// without a state or a layout there is nothing to update or to look up, and any other call
+// goes on unchanged to the keyboard library.
+namespace {
+
+template <typename Call>
+Call keyboard_library_call(const char* name) {
+    return reinterpret_cast<Call>(dlsym(RTLD_NEXT, name));
+}
+
+}  // namespace
+
 struct xkb_state;
+struct xkb_keymap;
+
 extern "C" int xkb_state_update_mask(xkb_state* state, std::uint32_t depressed_mods, std::uint32_t latched_mods,
                                      std::uint32_t locked_mods, std::uint32_t depressed_layout,
                                      std::uint32_t latched_layout, std::uint32_t locked_layout) {
-    using UpdateMask = int (*)(xkb_state*, std::uint32_t, std::uint32_t, std::uint32_t, std::uint32_t, std::uint32_t,
-                               std::uint32_t);
-    static const auto keyboard_library = reinterpret_cast<UpdateMask>(dlsym(RTLD_NEXT, "xkb_state_update_mask"));
+    using Call = int (*)(xkb_state*, std::uint32_t, std::uint32_t, std::uint32_t, std::uint32_t, std::uint32_t,
+                         std::uint32_t);
+    static const Call keyboard_library = keyboard_library_call<Call>("xkb_state_update_mask");
     if (state == nullptr || keyboard_library == nullptr) return 0;  // no part of the state changed
     return keyboard_library(state, depressed_mods, latched_mods, locked_mods, depressed_layout, latched_layout,
                             locked_layout);
+}
+
+extern "C" int xkb_keymap_key_get_syms_by_level(xkb_keymap* keymap, std::uint32_t key, std::uint32_t layout,
+                                                std::uint32_t level, const std::uint32_t** syms) {
+    using Call = int (*)(xkb_keymap*, std::uint32_t, std::uint32_t, std::uint32_t, const std::uint32_t**);
+    static const Call keyboard_library = keyboard_library_call<Call>("xkb_keymap_key_get_syms_by_level");
+    constexpr std::uint32_t NO_LAYOUT = 0xffffffff;
+    if (layout == NO_LAYOUT || keyboard_library == nullptr) return 0;  // no symbols
+    return keyboard_library(keymap, key, layout, level, syms);
 }
 
 namespace wayland_window {
