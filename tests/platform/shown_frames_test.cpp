@@ -7,7 +7,7 @@
 
 #include <functional>
 
-#include "layer_state.hpp"
+#include "layer.hpp"
 #include "layer_window.hpp"
 #include "raylib.h"
 

@@ -3,7 +3,7 @@
 // of the graphics library the game was designed for, so the same game code builds against
 // that library where it is installed. Two implementations sit behind this header and one is
 // chosen at link time: the SDL2 window for the program, the recording double for tests.
-// Each section below names the one file of the SDL2 window (under sdl/) that does its work.
+// In the SDL2 window every call below is answered by one file, sdl/layer.cpp.
 #ifndef PLONKO_PLATFORM_RAYLIB_H
 #define PLONKO_PLATFORM_RAYLIB_H
 #define RAYLIB_VERSION "3.7"  // the library release whose interface this header follows
@@ -24,12 +24,12 @@ typedef struct Color {
     unsigned char a;
 } Color;
 
-// Window configuration flags for SetConfigFlags (sdl/window.cpp).
+// Window configuration flags for SetConfigFlags.
 enum ConfigFlags {
     FLAG_VSYNC_HINT = 64,  // ask for the buffer swap to follow the display
 };
 
-// Key codes for IsKeyDown and IsKeyPressed (sdl/keyboard.cpp).
+// Key codes for IsKeyDown and IsKeyPressed.
 enum KeyboardKey {
     KEY_SPACE = 32,
     KEY_P = 80,
@@ -43,27 +43,26 @@ enum KeyboardKey {
     KEY_RIGHT_CONTROL = 345,
 };
 
-// Window lifetime, and the window's events: sdl/window.cpp.
+// Window lifetime.
 void SetConfigFlags(unsigned int flags);                // before InitWindow
 void InitWindow(int width, int height, const char *title);
 bool IsWindowReady(void);                               // true once the window can be used
 bool WindowShouldClose(void);                           // close button, exit key
 void CloseWindow(void);                                 // releases everything; harmless twice
 
-// Frame pacing: sdl/frame_clock.cpp.
+// Frame pacing.
 void SetTargetFPS(int fps);                             // EndDrawing holds each frame to at least 1/fps s
 float GetFrameTime(void);                               // seconds the last whole frame took
 
-// Keyboard, as polled at the end of the previous frame: sdl/keyboard.cpp.
+// Keyboard, as polled at the end of the previous frame.
 bool IsKeyDown(int key);                                // in every frame while held
 bool IsKeyPressed(int key);                             // only in the frame it went down
 
-// A frame's steps: sdl/frame.cpp.
+// A frame's steps.
 void BeginDrawing(void);
 void EndDrawing(void);                                  // show, wait for the frame's end, poll input
 
-// Drawing, between BeginDrawing and EndDrawing, kept in the frame's list until EndDrawing:
-// sdl/drawing_list.cpp.
+// Drawing, between BeginDrawing and EndDrawing, kept in the frame's list until EndDrawing.
 void ClearBackground(Color color);
 void DrawLine(int startPosX, int startPosY, int endPosX, int endPosY, Color color);
 void DrawRectangle(int posX, int posY, int width, int height, Color color);

@@ -9,22 +9,24 @@
 #include <string>
 
 #include "failure_exit.hpp"
-#include "layer_state.hpp"
 #include "log_line.hpp"
 #include "wayland_window.hpp"
-#include "window.hpp"
 #include "window_captures.hpp"
 
-// Xlib calls these handlers from outside the layer, at any of its calls to the display; like the
-// header's calls, they find the window and the captures in the layer's record.
 namespace display_loss {
 namespace {
+
+// The watch installed. Xlib calls the handlers from outside the layer, at any of its calls to
+// the display, and hands them nothing of ours: they find here what install was given.
+const Watch* installed_watch = nullptr;
 
 // Finishes a recording in progress (file writes and a log line only, no call to the display),
 // says what happened on standard error and ends the program.
 [[noreturn]] void leave(const char* what_happened) {
-    if (layer().display_watch.window_opening) leave_unopened(what_happened);
-    window_captures::stop_recording(layer().captures);
+    if (installed_watch != nullptr) {
+        if (installed_watch->window_opening) leave_unopened(what_happened);
+        window_captures::stop_recording(*installed_watch->captures);
+    }
     print_failure((std::string{what_happened} + "; the game cannot go on").c_str());
     std::exit(EXIT_FATAL);
 }
@@ -33,11 +35,11 @@ namespace {
 int on_lost_connection(Display*) { leave("the connection to the display was lost"); }
 
 bool is_about_the_window(const XErrorEvent& error) {
-    const LayerState& state = layer();
-    if (!window::is_open(state.window) || (error.error_code != BadWindow && error.error_code != BadDrawable)) return false;
+    SDL_Window* window = installed_watch != nullptr ? *installed_watch->window : nullptr;
+    if (window == nullptr || (error.error_code != BadWindow && error.error_code != BadDrawable)) return false;
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
-    return SDL_GetWindowWMInfo(state.window.handle, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_X11 &&
+    return SDL_GetWindowWMInfo(window, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_X11 &&
            info.info.x11.display == error.display && info.info.x11.window == error.resourceid;
 }
 
@@ -53,8 +55,11 @@ int on_refused_request(Display*, XErrorEvent* error) {
 
 }  // namespace
 
-void install(Watch& watch) {
+void install(Watch& watch, SDL_Window* const& window, window_captures::Captures& captures) {
     if (watch.installed) return;
+    watch.window = &window;
+    watch.captures = &captures;
+    installed_watch = &watch;
     watch.previous_error_handler = reinterpret_cast<void (*)()>(XSetErrorHandler(on_refused_request));
     watch.previous_io_error_handler = reinterpret_cast<void (*)()>(XSetIOErrorHandler(on_lost_connection));
     watch.installed = true;
@@ -79,6 +84,7 @@ void remove(Watch& watch) {
     if (!watch.installed) return;
     XSetErrorHandler(reinterpret_cast<XErrorHandler>(watch.previous_error_handler));
     XSetIOErrorHandler(reinterpret_cast<XIOErrorHandler>(watch.previous_io_error_handler));
+    installed_watch = nullptr;
     watch = Watch{};
 }
 

@@ -11,23 +11,29 @@
 #pragma once
 
 struct SDL_Window;
+namespace window_captures {
+struct Captures;
+}
 
 namespace display_loss {
 
-// The handlers that were in place before, put back by remove: Xlib's own, as a rule. Kept as
-// plain function pointers so that no Xlib type shows here.
+// What the handlers find when Xlib calls them, handed in at install: the window and the
+// captures, where the layer keeps them. The handlers that were in place before, put back by
+// remove: Xlib's own, as a rule. Kept as plain function pointers so that no Xlib type shows here.
 struct Watch {
     bool installed = false;
-    bool window_opening = false;  // from install until the window is open
+    bool window_opening = false;                    // from install until the window is open
+    SDL_Window* const* window = nullptr;            // made after install, so asked where it is kept
+    window_captures::Captures* captures = nullptr;  // a recording there is finished on the way out
     void (*previous_error_handler)() = nullptr;
     void (*previous_io_error_handler)() = nullptr;
 };
 
-// Installs the handlers, for a window that is about to open; harmless when they are in place
-// already. A display lost while the window opens is a window that could not be created: the
-// warning that says why waits for the reader of standard output, standard error gets the
-// message of a missing window, and the program ends with 101 at once.
-void install(Watch& watch);
+// Installs the handlers, for a window that is about to open and kept at window; harmless when
+// they are in place already. A display lost while the window opens is a window that could not
+// be created: the warning that says why waits for the reader of standard output, standard
+// error gets the message of a missing window, and the program ends with 101 at once.
+void install(Watch& watch, SDL_Window* const& window, window_captures::Captures& captures);
 
 // The window is open: from now on a lost display ends the game as described above.
 void window_opened(Watch& watch);

@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "layer_state.hpp"
 
 namespace drawing_list {
 namespace {
@@ -68,31 +67,3 @@ bool draw_frame(Frames& frames, canvas::Canvas& canvas, bool canvas_holds_shown_
 }
 
 }  // namespace drawing_list
-
-// The header's drawing calls. Without a window there is no canvas and they do nothing.
-namespace {
-
-void take(const drawing_list::Call& call, std::string_view text = {}) {
-    LayerState& state = layer();
-    if (state.surface.canvas.pixels == nullptr) return;
-    drawing_list::add(state.drawing.current, call, text);
-}
-
-}  // namespace
-
-void ClearBackground(Color color) { take({.kind = drawing_list::Kind::clear, .color = color}); }
-
-void DrawLine(int startPosX, int startPosY, int endPosX, int endPosY, Color color) {
-    take({.kind = drawing_list::Kind::line, .color = color, .x = startPosX, .y = startPosY, .end_x = endPosX,
-          .end_y = endPosY});
-}
-
-void DrawRectangle(int posX, int posY, int width, int height, Color color) {
-    take({.kind = drawing_list::Kind::rectangle, .color = color, .x = posX, .y = posY, .width = width,
-          .height = height});
-}
-
-void DrawText(const char* text, int posX, int posY, int fontSize, Color color) {
-    if (text == nullptr) return;
-    take({.kind = drawing_list::Kind::text, .color = color, .x = posX, .y = posY, .font_size = fontSize}, text);
-}

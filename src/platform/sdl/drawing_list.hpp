@@ -1,11 +1,11 @@
 // The frame's drawing calls, kept until EndDrawing instead of drawn at once, so that a frame the
 // same as the one last shown costs neither drawing nor sending. The header's drawing calls
-// (ClearBackground, DrawLine, DrawRectangle, DrawText) are answered here and only add to the
-// list; nothing is drawn before EndDrawing. ClearBackground covers every pixel, so from a clear
-// on the calls alone decide the picture: a clear starts the list afresh, and two frames whose
-// lists are equal, call for call with the same arguments and texts, are the same picture. A
-// frame that draws before its first clear depends on the frame before it, so it is always drawn
-// and compared by its pixels.
+// (ClearBackground, DrawLine, DrawRectangle, DrawText) only add to the list; nothing is drawn
+// before EndDrawing. ClearBackground covers every pixel, so from a clear on the calls alone
+// decide the picture: a clear starts the list afresh, and two frames whose lists are equal, call
+// for call with the same arguments and texts, are the same picture. A frame that draws before
+// its first clear depends on the frame before it, so it is always drawn and compared by its
+// pixels.
 #pragma once
 
 #include <bit>
@@ -61,7 +61,7 @@ struct List {
     bool operator==(const List&) const = default;
 };
 
-// The part of the layer's record kept here.
+// The frame being drawn and the frame last shown.
 struct Frames {
     List current;  // the calls of the frame being drawn
     List shown;    // those of the frame last shown

@@ -5,10 +5,7 @@
 #include <cerrno>
 #include <ctime>
 
-#include "layer_state.hpp"
 #include "log_line.hpp"
-#include "raylib.h"
-#include "window.hpp"
 
 namespace frame_clock {
 namespace {
@@ -65,12 +62,7 @@ void wait_out_frame(FrameClock& clock) {
     if (end > drawn_at) sleep_until(end);
 }
 
-}  // namespace frame_clock
-
-void SetTargetFPS(int fps) {
-    LayerState& state = layer();
-    frame_clock::set_target_fps(state.clock, fps);
-    if (!window::is_open(state.window)) return;
+void report_target(int fps) {
     if (fps > 0) {
         log_line::print(log_line::Level::info, "target frame time %.2f ms (%d frames a second)", 1000.0 / fps, fps);
     } else {
@@ -78,4 +70,9 @@ void SetTargetFPS(int fps) {
     }
 }
 
-float GetFrameTime(void) { return layer().clock.last_frame_seconds; }
+void report_no_vertical_sync() {
+    log_line::print(log_line::Level::info,
+                    "vertical sync asked for, but this drawing path has none: frames are paced by the timer");
+}
+
+}  // namespace frame_clock

@@ -4,8 +4,7 @@
 // never in a busy loop, with the process's timer slack made as small as the system allows, so
 // that a wake-up comes tens of microseconds late and the rate stays at the target. A frame that
 // is still being drawn when its time is up ends at once. The frame time is the true time from
-// the start of one pass of the frame loop to the start of the next, wait included. The
-// header's SetTargetFPS and GetFrameTime are answered here.
+// the start of one pass of the frame loop to the start of the next, wait included.
 //
 // The rules below take the time as a number (nanoseconds on the monotonic clock), so that
 // they can be run against a made-up clock; wait_out_frame and now() are the real clock.
@@ -43,5 +42,12 @@ std::int64_t now();
 
 // Sleeps until the frame drawn by now ends.
 void wait_out_frame(FrameClock& clock);
+
+// The log line of the target frame time, for an open window.
+void report_target(int fps);
+
+// The log line for a vertical sync asked for: the frames are drawn in software, and the timer
+// alone paces them.
+void report_no_vertical_sync();
 
 }  // namespace frame_clock

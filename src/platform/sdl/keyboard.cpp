@@ -1,6 +1,5 @@
 #include "keyboard.hpp"
 
-#include "layer_state.hpp"
 #include "raylib.h"
 
 namespace keyboard {
@@ -86,7 +85,3 @@ bool is_pressed_with_control(const Keyboard& keys, int key_code) {
 }
 
 }  // namespace keyboard
-
-bool IsKeyDown(int key) { return keyboard::is_down(layer().keys, key); }
-
-bool IsKeyPressed(int key) { return keyboard::is_pressed(layer().keys, key); }

@@ -3,8 +3,8 @@
 // poll still counts as down and as pressed for the one frame after it, and whether Ctrl was
 // held at the very moment it went down, as the key event itself says: a chord typed quickly
 // counts even when Ctrl is up again by the poll. The system's key repeat is ignored: a held
-// key is pressed once. The header's IsKeyDown and IsKeyPressed are answered here; the key
-// events come from the window's event queue (window.hpp), read once a frame.
+// key is pressed once. The key events come from the window's event queue (window.hpp), read
+// once a frame.
 #pragma once
 
 #include <SDL_events.h>

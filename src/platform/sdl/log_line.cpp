@@ -18,10 +18,9 @@ namespace {
 // system's PIPE_BUF, so a pipe with room takes a line whole, in one piece.
 constexpr int LINE_CAPACITY = 512;
 
-// Log lines that found standard output not ready since the last one written. The one piece of
-// the layer's state outside its state record: every part of the layer writes log lines, also
-// when no window is open, and the watch over a window that opens on Wayland writes one from a
-// thread of its own.
+// Log lines that found standard output not ready since the last one written. Kept here, not in
+// the layer's record: every part of the layer writes log lines, also when no window is open,
+// and the watch over a window that opens on Wayland writes one from a thread of its own.
 std::atomic<int> lines_dropped = 0;
 
 const char* prefix_of(Level level) {

@@ -13,10 +13,11 @@ set(plonko_platform_sources
   canvas.cpp
   display_loss.cpp
   drawing_list.cpp
-  frame.cpp
   frame_clock.cpp
   gif_recording.cpp
   keyboard.cpp
+  layer.cpp
+  library_settings.cpp
   log_line.cpp
   numbered_file.cpp
   pixel_font.cpp

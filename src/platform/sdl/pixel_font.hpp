@@ -7,22 +7,13 @@
 // new line. Nothing here allocates or touches the display: drawing hands out rectangles.
 #pragma once
 
-#include <array>
 #include <bit>
 #include <cstddef>
-#include <cstdint>
 #include <string_view>
 
+#include "glyph.hpp"
+
 namespace pixel_font {
-
-inline constexpr int GLYPH_ROWS = 10;          // height of a line of text at scale 1
-inline constexpr int GLYPH_SPACING = 1;        // empty columns after each glyph, in its advance
-
-// One character's picture at scale 1.
-struct Glyph {
-    std::uint8_t advance;                       // columns to the next glyph, spacing included
-    std::array<std::uint8_t, GLYPH_ROWS> rows;  // bit c set: column c is lit (bit 0 = leftmost)
-};
 
 // The glyph of a printable ASCII character; anything else gives the glyph of '?'.
 const Glyph& glyph(char c);

@@ -13,7 +13,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "pixel_font.hpp"
+#include "glyph.hpp"
 
 namespace pixel_font {
 
