@@ -39,6 +39,9 @@ bool put_at(int descriptor, int target) {
 [[noreturn]] void become(const Launch& launch, char* const argv[], char* const envp[], const rlimit* file_size_limit,
                          pid_t parent) {
     if (launch.default_sigpipe) std::signal(SIGPIPE, SIG_DFL);
+    // As a shell starts a program in the foreground, whatever this process inherited: the stop
+    // signals at their default, so that the program's own handling of them is what a test sees.
+    for (const int stop : {SIGINT, SIGTERM, SIGHUP}) std::signal(stop, SIG_DFL);
     if (file_size_limit != nullptr) {
         std::signal(SIGXFSZ, SIG_IGN);
         if (setrlimit(RLIMIT_FSIZE, file_size_limit) != 0) _exit(126);

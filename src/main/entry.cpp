@@ -18,7 +18,10 @@ struct OpenWindow {
     OpenWindow() = default;
     OpenWindow(const OpenWindow&) = delete;
     OpenWindow& operator=(const OpenWindow&) = delete;
-    ~OpenWindow() { CloseWindow(); }
+    ~OpenWindow() {
+        CloseWindow();
+        call_off_stop_watch();  // nothing of the display is left to wait on
+    }
 };
 
 int fail(const std::string& message) {
@@ -47,7 +50,10 @@ void run_frame_loop() {
 int run_plonko() {
     SetConfigFlags(FLAG_VSYNC_HINT);
     InitWindow(WINDOW_WIDTH, WINDOW_HEIGHT, WINDOW_TITLE);
-    if (!IsWindowReady()) return fail(NO_WINDOW_MESSAGE);
+    if (!IsWindowReady()) {
+        call_off_stop_watch();  // nothing of the display is left to wait on
+        return fail(NO_WINDOW_MESSAGE);
+    }
     SetTargetFPS(TARGET_FPS);
     try {
         const OpenWindow window;

@@ -2,14 +2,16 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <pthread.h>
 #include <signal.h>
 #include <time.h>
 #include <unistd.h>
 
 #include <array>
+#include <atomic>
 #include <cerrno>
-#include <thread>
+#include <system_error>
+
+#include "signal_free_thread.hpp"
 
 namespace {
 
@@ -20,6 +22,8 @@ constexpr std::array STOP_SIGNALS = {SIGINT, SIGTERM, SIGHUP};
 volatile sig_atomic_t stop_noted = 0;
 // The stop notice: nothing is ever read from it, so it stays readable once written to.
 int notice_ends[2] = {-1, -1};
+// Set once the game no longer waits on the display: its shutdown is then left to run its course.
+std::atomic<bool> watch_called_off = false;
 
 extern "C" void note_stop_signal(int) {
     if (stop_noted != 0) _exit(0);  // a second stop: the player does not want to wait
@@ -47,7 +51,8 @@ extern "C" void note_stop_signal(int) {
     }
     while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &deadline, nullptr) != 0) {
     }
-    _exit(0);
+    if (!watch_called_off) _exit(0);
+    while (true) pause();  // the process ends under it
 }
 
 // Makes the stop notice, above the standard streams: when the game is started with one of them
@@ -59,18 +64,20 @@ bool make_notice() {
         notice_ends[end] = fcntl(ends[end], F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
         close(ends[end]);
     }
-    return notice_ends[0] >= 0 && notice_ends[1] >= 0;
+    if (notice_ends[0] >= 0 && notice_ends[1] >= 0) return true;
+    for (int& end : notice_ends) {
+        if (end >= 0) close(end);
+        end = -1;
+    }
+    return false;
 }
 
-// The watch runs with every signal blocked, so that a stop always interrupts the thread that
-// runs the game, where a write that waits must return.
+// A process that may start no thread goes without the watch.
 void start_watch() {
-    sigset_t everything;
-    sigset_t before;
-    sigfillset(&everything);
-    pthread_sigmask(SIG_SETMASK, &everything, &before);
-    std::thread(end_a_shutdown_that_does_not_come).detach();
-    pthread_sigmask(SIG_SETMASK, &before, nullptr);
+    try {
+        start_signal_free_thread(end_a_shutdown_that_does_not_come).detach();
+    } catch (const std::system_error&) {
+    }
 }
 
 }  // namespace
@@ -79,7 +86,10 @@ void install_stop_signals() {
     if (make_notice()) start_watch();
     struct sigaction action {};
     action.sa_handler = note_stop_signal;
+    // One stop at a time: a second one that comes during the first's handler waits for it, and
+    // then finds the first noted.
     sigemptyset(&action.sa_mask);
+    for (const int signal_number : STOP_SIGNALS) sigaddset(&action.sa_mask, signal_number);
     action.sa_flags = 0;  // no SA_RESTART
     for (const int signal_number : STOP_SIGNALS) {
         struct sigaction inherited {};
@@ -90,5 +100,7 @@ void install_stop_signals() {
 }
 
 bool stop_requested() { return stop_noted != 0; }
+
+void call_off_stop_watch() { watch_called_off = true; }
 
 int stop_notice() { return notice_ends[0]; }

@@ -6,8 +6,9 @@
 //
 // The normal shutdown needs the display to answer. Where it does not (a hung X server, a dead
 // network link, a stopped compositor), the game would sit inside the library for ever, so a
-// stop also ends the process by itself once STOP_GRACE has passed, with status 0, and a second
-// stop ends it at once. A recording in progress is then left with the frames written so far.
+// stop also ends the process by itself once STOP_GRACE has passed, with status 0, unless the
+// game no longer needs the display by then; a second stop ends it at once. A recording in
+// progress is then left with the frames written so far.
 #pragma once
 
 #include <chrono>
@@ -24,6 +25,11 @@ void install_stop_signals();
 
 // Whether a stop signal has arrived since install_stop_signals.
 bool stop_requested();
+
+// The game no longer waits on the display (its window is closed, or it never opened one): from
+// now on a stop is left to the normal shutdown, which the watch no longer cuts short. A second
+// stop still ends the process at once.
+void call_off_stop_watch();
 
 // A descriptor that is readable from the first stop on, for a wait that must end when one
 // comes, whichever thread the signal went to: poll it beside what is waited for. Never read

@@ -13,6 +13,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <thread>
 
 #include "stop_signals.hpp"
 #include "waiting_output.hpp"
@@ -20,6 +21,13 @@
 namespace {
 
 constexpr int CARRIED_ON = 7;  // what a child that went on as it should ends with
+
+// The stop signals at their default in the child, whatever the test run inherited (nohup),
+// before the game's handlers go in.
+void install_from_defaults() {
+    for (const int stop : {SIGINT, SIGTERM, SIGHUP}) std::signal(stop, SIG_DFL);
+    install_stop_signals();
+}
 
 // Makes standard output a pipe that is full and that nobody reads, as when a reader has
 // stopped reading.
@@ -38,7 +46,7 @@ TEST(StopSignals, EachIsNotedAsAStopRequestAndTheProcessGoesOn) {
     for (const int signal_number : {SIGINT, SIGTERM, SIGHUP}) {
         EXPECT_EXIT(
             {
-                install_stop_signals();
+                install_from_defaults();
                 const bool before = stop_requested();
                 std::raise(signal_number);
                 _exit(!before && stop_requested() ? CARRIED_ON : 1);
@@ -51,6 +59,7 @@ TEST(StopSignals, EachIsNotedAsAStopRequestAndTheProcessGoesOn) {
 TEST(StopSignals, ASignalIgnoredAtStartStaysIgnored) {
     EXPECT_EXIT(
         {
+            for (const int stop : {SIGINT, SIGTERM}) std::signal(stop, SIG_DFL);
             std::signal(SIGHUP, SIG_IGN);
             install_stop_signals();
             std::raise(SIGHUP);
@@ -64,7 +73,7 @@ TEST(StopSignals, ASignalIgnoredAtStartStaysIgnored) {
 TEST(StopSignals, AStopThatCameBeforeAWaitForTheReaderEndsIt) {
     EXPECT_EXIT(
         {
-            install_stop_signals();
+            install_from_defaults();
             std::raise(SIGTERM);
             make_stdout_a_full_pipe();
             const waiting_output::Delivery delivery = waiting_output::write_line("a line\n", 7);
@@ -78,7 +87,7 @@ TEST(StopSignals, AStopThatCameBeforeAWaitForTheReaderEndsIt) {
 TEST(StopSignals, AShutdownThatDoesNotComeIsEndedWithStatusZero) {
     EXPECT_EXIT(
         {
-            install_stop_signals();
+            install_from_defaults();
             std::raise(SIGTERM);
             sleep(60);
             _exit(3);
@@ -86,11 +95,25 @@ TEST(StopSignals, AShutdownThatDoesNotComeIsEndedWithStatusZero) {
         ::testing::ExitedWithCode(0), "");
 }
 
+// Once the game no longer waits on the display, its shutdown after a stop takes as long as it
+// takes: here longer than the watch's grace.
+TEST(StopSignals, AShutdownIsNotCutShortOnceTheWatchIsCalledOff) {
+    EXPECT_EXIT(
+        {
+            install_from_defaults();
+            call_off_stop_watch();
+            std::raise(SIGTERM);
+            std::this_thread::sleep_for(2 * STOP_GRACE);
+            _exit(CARRIED_ON);
+        },
+        ::testing::ExitedWithCode(CARRIED_ON), "");
+}
+
 // Order of events, not time: the second stop ends the process before the line after it.
 TEST(StopSignals, ASecondStopEndsTheProcessAtOnce) {
     EXPECT_EXIT(
         {
-            install_stop_signals();
+            install_from_defaults();
             std::raise(SIGINT);
             std::fputs("after the first stop\n", stderr);
             std::raise(SIGINT);

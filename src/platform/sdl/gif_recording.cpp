@@ -150,7 +150,8 @@ void end_provisionally(const FileOutput& output) {
 // trailer that did not go in) and ends the file there.
 bool end_after_last_whole_frame(int descriptor, std::int64_t end) {
     const GifByteType trailer = ';';  // a GIF file's last byte
-    return ftruncate(descriptor, end) == 0 && pwrite(descriptor, &trailer, 1, end) == 1;
+    // The trailer first, then the cut: the file ends complete at every step.
+    return pwrite(descriptor, &trailer, 1, end) == 1 && ftruncate(descriptor, end + 1) == 0;
 }
 
 }  // namespace

@@ -9,7 +9,11 @@
 #include <condition_variable>
 #include <cstring>
 #include <mutex>
+#include <optional>
+#include <system_error>
 #include <thread>
+
+#include "signal_free_thread.hpp"
 
 namespace wayland_window {
 namespace {
@@ -39,8 +43,9 @@ bool has_failed(wl_display* display) {
 // Asks the connection until it is told to stop, and calls leave once it has broken.
 class ConnectionWatch {
 public:
+    // Throws std::system_error when no thread can be started.
     ConnectionWatch(wl_display* display, void (*leave)(const char*))
-        : thread_([this, display, leave] { watch(display, leave); }) {}
+        : thread_(start_signal_free_thread([this, display, leave] { watch(display, leave); })) {}
     ConnectionWatch(const ConnectionWatch&) = delete;
     ConnectionWatch& operator=(const ConnectionWatch&) = delete;
     ~ConnectionWatch() {
@@ -74,9 +79,10 @@ private:
 // and go (a tool that types for the user) as the game starts. The modifier keys can come before
 // any keymap, with no state to apply them to; and keys held as the window gets the keyboard are
 // looked up in "no layout" (SDL's mark for a layout not yet told), which the keyboard library
-// takes for a layout past the last one of a keymap with one layout. The program's definitions
-// of those two calls come before the keyboard library's, so the library's calls land here:
-// without a state or a layout there is nothing to update or to look up, and any other call
+// takes for a layout past the last one of a keymap with one layout. After the modifier keys,
+// SDL reads the keys' symbols from the keymap that is not there yet. The program's definitions
+// of those calls come before the keyboard library's, so the library's calls land here: without
+// a state, a keymap or a layout there is nothing to update or to look up, and any other call
 // goes on unchanged to the keyboard library.
 namespace {
 
@@ -110,6 +116,14 @@ extern "C" int xkb_keymap_key_get_syms_by_level(xkb_keymap* keymap, std::uint32_
     return keyboard_library(keymap, key, layout, level, syms);
 }
 
+extern "C" void xkb_keymap_key_for_each(xkb_keymap* keymap, void (*iterate)(xkb_keymap*, std::uint32_t, void*),
+                                        void* data) {
+    using Call = void (*)(xkb_keymap*, void (*)(xkb_keymap*, std::uint32_t, void*), void*);
+    static const Call keyboard_library = keyboard_library_call<Call>("xkb_keymap_key_for_each");
+    if (keymap == nullptr || keyboard_library == nullptr) return;  // no keys
+    keyboard_library(keymap, iterate, data);
+}
+
 namespace wayland_window {
 
 bool in_use() {
@@ -129,7 +143,12 @@ void show(SDL_Window* window, void (*leave)(const char*)) {
         SDL_ShowWindow(window);
         return;
     }
-    const ConnectionWatch watch(display, leave);
+    std::optional<ConnectionWatch> watch;
+    try {
+        watch.emplace(display, leave);
+    } catch (const std::system_error&) {
+        // No thread to be had: the window is shown unwatched.
+    }
     SDL_ShowWindow(window);
 }
 
