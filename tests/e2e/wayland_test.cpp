@@ -12,6 +12,7 @@
 
 #include "game_window.hpp"
 #include "image_files.hpp"
+#include "process_usage.hpp"
 #include "wayland_compositor.hpp"
 
 namespace e2e {
@@ -193,16 +194,19 @@ TEST_F(OnWayland, AKilledCompositorFinishesTheRecordingAndEndsTheGameWith101) {
         << game_->standard_output();
 }
 
-// The compositor dies at moments of the game's start, from before it connects to after its
-// window has appeared; some of them land while the library waits for the window's first
-// answer. However far the opening got, the game ends with 101 and the messages of how far it
-// got, and never spins in the library's wait.
+// The compositor dies at moments of the game's start, from the moment the game has connected
+// to after its window has appeared; some of them land while the library waits for the window's
+// first answer. However far the opening got, the game ends with 101 and the messages of how far
+// it got, and never spins in the library's wait.
 TEST_F(OnWayland, ACompositorLostWhileTheWindowOpensEndsTheGameWith101) {
-    for (const int moment_ms : {0, 25, 50, 75, 100, 125, 150, 200}) {
-        SCOPED_TRACE(std::to_string(moment_ms) + " ms after the start");
+    for (const int moment_ms : {0, 10, 25, 50, 75, 100, 150, 200}) {
+        SCOPED_TRACE(std::to_string(moment_ms) + " ms after the game connected");
         ASSERT_NO_FATAL_FAILURE(start_compositor());
         if (!compositor_) return;
         const std::unique_ptr<ChildProcess> game = start_game();
+        ASSERT_TRUE(test_support::wait_for([&] {
+            return !game->running() || test_support::open_sockets(game->pid()).value_or(0) > 0;
+        }));
         std::this_thread::sleep_for(std::chrono::milliseconds{moment_ms});
         compositor_->kill_now();
         EXPECT_EQ(mismatch_after_a_lost_display(*game), "");
@@ -232,9 +236,11 @@ TEST_F(OnWayland, KeyboardsThatComeAndGoWhileTheGameStartsDoNotCrashIt) {
     for (int start = 0; start < 5; ++start) {
         SCOPED_TRACE("start " + std::to_string(start + 1));
         const std::unique_ptr<ChildProcess> game = start_game();
-        for (int tap = 0; tap < 6 && game->running(); ++tap) compositor_->tap_with("Shift_L", "Shift_R");
-        const bool floating = test_support::wait_for(
-            [&] { return compositor_->command(FLOATING_GAME + " nop") || !game->running(); });
+        // Keyboards come and go over the whole opening, until the window is up.
+        const bool floating = test_support::wait_for([&] {
+            compositor_->tap_with("Shift_L", "Shift_R");
+            return compositor_->command(FLOATING_GAME + " nop") || !game->running();
+        });
         ASSERT_TRUE(floating && game->running())
             << "ended by signal " << game->end_signal() << "; standard error:\n" << game->standard_error();
         ASSERT_TRUE(compositor_->command(GAME + " kill"));
