@@ -233,7 +233,7 @@ TEST_F(OnWayland, SigtermEndsTheGameThoughTheCompositorNoLongerAnswers) {
 TEST_F(OnWayland, KeyboardsThatComeAndGoWhileTheGameStartsDoNotCrashIt) {
     ASSERT_NO_FATAL_FAILURE(start_compositor());
     if (!compositor_) return;
-    for (int start = 0; start < 5; ++start) {
+    for (int start = 0; start < 10; ++start) {
         SCOPED_TRACE("start " + std::to_string(start + 1));
         const std::unique_ptr<ChildProcess> game = start_game();
         // Keyboards come and go over the whole opening, until the window is up.
