@@ -3,13 +3,13 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <array>
 #include <atomic>
 #include <cerrno>
 #include <system_error>
+#include <thread>
 
 #include "signal_free_thread.hpp"
 
@@ -35,24 +35,13 @@ extern "C" void note_stop_signal(int) {
 }
 
 // Waits for the first stop, then gives the normal shutdown its grace and ends the process if
-// it is still here. It never returns: a process that shuts down normally ends under it.
-[[noreturn]] void end_a_shutdown_that_does_not_come() {
+// it still waits on the display. A process that shuts down normally ends under it.
+void end_a_shutdown_that_does_not_come() {
     pollfd notice{notice_ends[0], POLLIN, 0};
     while (poll(&notice, 1, -1) <= 0) {
     }
-    timespec deadline{};
-    clock_gettime(CLOCK_MONOTONIC, &deadline);
-    const auto grace_ns = std::chrono::nanoseconds{STOP_GRACE}.count();
-    deadline.tv_sec += static_cast<time_t>(grace_ns / 1'000'000'000);
-    deadline.tv_nsec += static_cast<long>(grace_ns % 1'000'000'000);
-    if (deadline.tv_nsec >= 1'000'000'000) {
-        deadline.tv_sec += 1;
-        deadline.tv_nsec -= 1'000'000'000;
-    }
-    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &deadline, nullptr) != 0) {
-    }
+    std::this_thread::sleep_for(STOP_GRACE);
     if (!watch_called_off) _exit(0);
-    while (true) pause();  // the process ends under it
 }
 
 // Makes the stop notice, above the standard streams: when the game is started with one of them

@@ -10,7 +10,8 @@
 namespace waiting_output {
 namespace {
 
-// Waits until standard output takes a write; false when a stop ends the wait. The stop notice
+// Waits until standard output takes a write; false when a stop ends the wait. An output that
+// is ready is taken first, a stop or not, so only a real wait is cut short. The stop notice
 // is waited on beside the output, so a stop that came before the wait ends it too, and so
 // does one that went to another thread. A descriptor in error counts as ready: the write then
 // says why.
@@ -24,20 +25,12 @@ bool wait_until_writable() {
     }
 }
 
-bool writable_now() {
-    pollfd output{STDOUT_FILENO, POLLOUT, 0};
-    int ready = 0;
-    while ((ready = poll(&output, 1, 0)) < 0 && errno == EINTR) {
-    }
-    return ready != 0;
-}
-
 }  // namespace
 
 Delivery write_line(const char* bytes, std::size_t length) {
     std::size_t done = 0;
     while (done < length) {
-        if (!writable_now() && !wait_until_writable()) return {Outcome::stopped, 0};
+        if (!wait_until_writable()) return {Outcome::stopped, 0};
         const ssize_t written = write(STDOUT_FILENO, bytes + done, length - done);
         if (written >= 0) {
             done += static_cast<std::size_t>(written);

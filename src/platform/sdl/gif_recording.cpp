@@ -137,21 +137,23 @@ std::unique_ptr<FileOutput> close_gif(GifFileType* file) {
     return output;
 }
 
-// Puts a trailer after the last whole frame without moving the file's offset, so that the
-// file is a complete GIF of the frames so far at any moment between two frames, even when the
-// program ends without finishing it. The next frame's first bytes go over it. A trailer that
-// does not go in is no loss: the frame after it fails too, and finish cuts the file back.
-void end_provisionally(const FileOutput& output) {
+// A GIF file's last byte, put at the offset without moving the file's own.
+bool put_trailer(int descriptor, std::int64_t at) {
     const GifByteType trailer = ';';
-    [[maybe_unused]] const ssize_t ignored = pwrite(output.descriptor, &trailer, 1, output.written);
+    return pwrite(descriptor, &trailer, 1, at) == 1;
 }
 
+// Puts a trailer after the last whole frame, so that the file is a complete GIF of the frames
+// so far at any moment between two frames, even when the program ends without finishing it.
+// The next frame's first bytes go over it. A trailer that does not go in is no loss: the frame
+// after it fails too, and finish cuts the file back.
+void end_provisionally(const FileOutput& output) { put_trailer(output.descriptor, output.written); }
+
 // Cuts off whatever follows the last whole frame (a frame cut short by a failed write, a
-// trailer that did not go in) and ends the file there.
+// trailer that did not go in) and ends the file there: the trailer first, then the cut, so the
+// file ends complete at every step.
 bool end_after_last_whole_frame(int descriptor, std::int64_t end) {
-    const GifByteType trailer = ';';  // a GIF file's last byte
-    // The trailer first, then the cut: the file ends complete at every step.
-    return pwrite(descriptor, &trailer, 1, end) == 1 && ftruncate(descriptor, end + 1) == 0;
+    return put_trailer(descriptor, end) && ftruncate(descriptor, end + 1) == 0;
 }
 
 }  // namespace

@@ -46,9 +46,10 @@ void keep(const drawing_list::Call& call, std::string_view text = {}) {
 
 // The window's opening, in this order: the library's settings and the display to use; the
 // watch over a lost display, before the library opens it; the window, made hidden, given its
-// icon, shown with a watch over its appearance and held to its size; its pixels; the first black frame; the clock's first pass; the
-// first events. A window that cannot be made ends the program, so the warning that says why
-// waits for the reader of standard output (see log_line.hpp).
+// icon, shown with a watch over its appearance and held to its size; its pixels; the first
+// black frame; the clock's first pass; the first events. A window that cannot be made ends the
+// program, so the warning that says why waits for the reader of standard output (see
+// log_line.hpp).
 void InitWindow(int width, int height, const char* title) {
     LayerState& state = layer();
     if (window::is_open(state.window)) {

@@ -138,14 +138,10 @@ void ask_for_fixed_size(SDL_Window* window, int width, int height) {
 }
 
 void show(SDL_Window* window, void (*leave)(const char*)) {
-    wl_display* display = in_use() ? display_of(window) : nullptr;
-    if (display == nullptr) {
-        SDL_ShowWindow(window);
-        return;
-    }
     std::optional<ConnectionWatch> watch;
+    wl_display* display = in_use() ? display_of(window) : nullptr;
     try {
-        watch.emplace(display, leave);
+        if (display != nullptr) watch.emplace(display, leave);
     } catch (const std::system_error&) {
         // No thread to be had: the window is shown unwatched.
     }
