@@ -23,6 +23,7 @@ std::string mismatch_after_a_lost_display(ChildProcess& game) {
     const std::string out = game.standard_output();
     const std::string err = game.standard_error();
     const std::string seen = "\nstandard output:\n" + out + "standard error:\n" + err;
+    if (game.end_signal() != 0) return "ended by signal " + std::to_string(game.end_signal()) + seen;
     if (*status != 101) return "ended with " + std::to_string(*status) + seen;
     const bool opened = out.find("INFO: window \"" + WINDOW_TITLE + "\" open") != std::string::npos;
     // The program's own message comes first and alone (a leak checker may add its summary after it).

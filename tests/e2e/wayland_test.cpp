@@ -5,9 +5,11 @@
 // X11. Where no compositor can start here, the tests skip and say why.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <optional>
 #include <thread>
 
 #include "game_window.hpp"
@@ -194,20 +196,25 @@ TEST_F(OnWayland, AKilledCompositorFinishesTheRecordingAndEndsTheGameWith101) {
         << game_->standard_output();
 }
 
-// The compositor dies at moments of the game's start, from the moment the game has connected
-// to after its window has appeared; some of them land while the library waits for the window's
+// The compositor dies at moments of the game's start: before it has answered the game at all
+// (held stopped from before the game connects), and from the moment the game has connected to
+// after its window has appeared; some of them land while the library waits for the window's
 // first answer. However far the opening got, the game ends with 101 and the messages of how far
-// it got, and never spins in the library's wait.
+// it got, and never crashes or spins in the library's waits.
 TEST_F(OnWayland, ACompositorLostWhileTheWindowOpensEndsTheGameWith101) {
-    for (const int moment_ms : {0, 10, 25, 50, 75, 100, 150, 200}) {
-        SCOPED_TRACE(std::to_string(moment_ms) + " ms after the game connected");
+    constexpr int UNANSWERED = -1;
+    for (const int moment_ms : {UNANSWERED, 0, 10, 25, 50, 75, 100, 150, 200}) {
+        SCOPED_TRACE(moment_ms == UNANSWERED ? "before the compositor answered"
+                                             : std::to_string(moment_ms) + " ms after the game connected");
         ASSERT_NO_FATAL_FAILURE(start_compositor());
         if (!compositor_) return;
+        std::optional<HeldDisplay> held;
+        if (moment_ms == UNANSWERED) held.emplace(compositor_->server_process());
         const std::unique_ptr<ChildProcess> game = start_game();
         ASSERT_TRUE(test_support::wait_for([&] {
             return !game->running() || test_support::open_sockets(game->pid()).value_or(0) > 0;
         }));
-        std::this_thread::sleep_for(std::chrono::milliseconds{moment_ms});
+        std::this_thread::sleep_for(std::chrono::milliseconds{std::max(moment_ms, 0)});
         compositor_->kill_now();
         EXPECT_EQ(mismatch_after_a_lost_display(*game), "");
         compositor_.reset();

@@ -10,6 +10,7 @@
 
 #include "failure_exit.hpp"
 #include "log_line.hpp"
+#include "next_definition.hpp"
 #include "wayland_window.hpp"
 #include "window_captures.hpp"
 
@@ -54,6 +55,38 @@ int on_refused_request(Display*, XErrorEvent* error) {
 }
 
 }  // namespace
+}  // namespace display_loss
+
+// Wayland has no handler for a lost connection: the library's waits on the compositor fail,
+// and the system's SDL 2.26 does not always look. It reads the compositor's answers that never
+// came (a crash at start-up) or waits for them for ever (a loop that spins). The program's own
+// definitions of the two waits come before the Wayland client library's, so the library's calls
+// land here and go on to the client library unchanged; a wait that fails while the handlers are
+// installed leaves as Xlib's handler of a lost connection does.
+struct wl_display;
+
+namespace {
+
+int leave_if_failed(int result) {
+    if (result < 0 && display_loss::installed_watch != nullptr) {
+        display_loss::leave("the connection to the display was lost");
+    }
+    return result;
+}
+
+}  // namespace
+
+extern "C" int wl_display_roundtrip(wl_display* display) {
+    static const auto client_library = next_definition<int (*)(wl_display*)>("wl_display_roundtrip");
+    return leave_if_failed(client_library != nullptr ? client_library(display) : -1);
+}
+
+extern "C" int wl_display_dispatch(wl_display* display) {
+    static const auto client_library = next_definition<int (*)(wl_display*)>("wl_display_dispatch");
+    return leave_if_failed(client_library != nullptr ? client_library(display) : -1);
+}
+
+namespace display_loss {
 
 void install(Watch& watch, SDL_Window* const& window, window_captures::Captures& captures) {
     if (watch.installed) return;

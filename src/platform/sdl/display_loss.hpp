@@ -1,13 +1,16 @@
 // A display that goes away under the game: the X server or the Wayland compositor dies, or
-// another program destroys the game's window. Xlib's own handlers would end the process on the spot, with status 1, its own
-// text, and a recording cut off without its end. The layer's handlers leave cleanly instead: a
-// recording in progress is finished into a valid file, standard error says what happened in
-// the program's own words, and the program ends with its failure status, 101. The window is
-// not closed (there is nothing left to close it on), so no "window closed" line is written.
+// another program destroys the game's window. Xlib's own handlers would end the process on the
+// spot, with status 1, its own text, and a recording cut off without its end; on Wayland the
+// system library would crash or spin. The layer's handlers leave cleanly instead: a recording in
+// progress is finished into a valid file, standard error says what happened in the program's own
+// words, and the program ends with its failure status, 101. The window is not closed (there is
+// nothing left to close it on), so no "window closed" line is written.
 //
 // The system library keeps no handler of its own for a lost connection, and it chains its
 // protocol error handler to the one in place when it opens the display; so these go in before
-// it opens the display and come out after it has closed it.
+// it opens the display and come out after it has closed it. On Wayland the handler is the
+// library's own wait on the compositor, which the program defines in front of the Wayland
+// client library's: one that fails while the handlers are in place leaves as above.
 #pragma once
 
 struct SDL_Window;

@@ -46,10 +46,9 @@ void keep(const drawing_list::Call& call, std::string_view text = {}) {
 
 // The window's opening, in this order: the library's settings and the display to use; the
 // watch over a lost display, before the library opens it; the window, made hidden, given its
-// icon, shown with a watch over its appearance and held to its size; its pixels; the first
-// black frame; the clock's first pass; the first events. A window that cannot be made ends the
-// program, so the warning that says why waits for the reader of standard output (see
-// log_line.hpp).
+// icon, shown and held to its size; its pixels; the first black frame; the clock's first pass;
+// the first events. A window that cannot be made ends the program, so the warning that says why
+// waits for the reader of standard output (see log_line.hpp).
 void InitWindow(int width, int height, const char* title) {
     LayerState& state = layer();
     if (window::is_open(state.window)) {
@@ -77,7 +76,7 @@ void InitWindow(int width, int height, const char* title) {
         return give_up(state, "the display refused it");
     }
     window_icon::show_on(state.window.handle);
-    wayland_window::show(state.window.handle, display_loss::leave_unopened);
+    SDL_ShowWindow(state.window.handle);
     wayland_window::ask_for_fixed_size(state.window.handle, width, height);
     if (!window_surface::attach(state.surface, state.window.handle)) {
         return give_up(state, "it has no pixels to draw in");

@@ -2,24 +2,13 @@
 
 #include <SDL.h>
 #include <SDL_syswm.h>
-#include <dlfcn.h>
-
-#include <chrono>
 #include <cstdint>
-#include <condition_variable>
 #include <cstring>
-#include <mutex>
-#include <optional>
-#include <system_error>
-#include <thread>
 
-#include "signal_free_thread.hpp"
+#include "next_definition.hpp"
 
 namespace wayland_window {
 namespace {
-
-// How often the watch over a window that appears asks the connection.
-constexpr std::chrono::milliseconds WATCH_INTERVAL{20};
 
 wl_display* display_of(SDL_Window* window) {
     SDL_SysWMinfo info;
@@ -28,48 +17,12 @@ wl_display* display_of(SDL_Window* window) {
     return info.info.wl.display;
 }
 
-// The library loaded the Wayland client library for itself; its error call is taken from
-// there, so that the game does not link a library of its own for one question. The call is
-// safe from any thread.
+// The library links the Wayland client library; its error call is taken from there, so that
+// the game does not link a library of its own for one question.
 bool has_failed(wl_display* display) {
-    using DisplayError = int (*)(wl_display*);
-    static const DisplayError display_error = [] {
-        void* loaded = dlopen("libwayland-client.so.0", RTLD_NOW | RTLD_NOLOAD);
-        return loaded != nullptr ? reinterpret_cast<DisplayError>(dlsym(loaded, "wl_display_get_error")) : nullptr;
-    }();
+    static const auto display_error = next_definition<int (*)(wl_display*)>("wl_display_get_error");
     return display_error != nullptr && display_error(display) != 0;
 }
-
-// Asks the connection until it is told to stop, and calls leave once it has broken.
-class ConnectionWatch {
-public:
-    // Throws std::system_error when no thread can be started.
-    ConnectionWatch(wl_display* display, void (*leave)(const char*))
-        : thread_(start_signal_free_thread([this, display, leave] { watch(display, leave); })) {}
-    ConnectionWatch(const ConnectionWatch&) = delete;
-    ConnectionWatch& operator=(const ConnectionWatch&) = delete;
-    ~ConnectionWatch() {
-        {
-            const std::lock_guard<std::mutex> lock(mutex_);
-            done_ = true;
-        }
-        woken_.notify_one();
-        thread_.join();
-    }
-
-private:
-    void watch(wl_display* display, void (*leave)(const char*)) {
-        std::unique_lock<std::mutex> lock(mutex_);
-        while (!woken_.wait_for(lock, WATCH_INTERVAL, [this] { return done_; })) {
-            if (has_failed(display)) leave("the connection to the display was lost");
-        }
-    }
-
-    std::mutex mutex_;
-    std::condition_variable woken_;
-    bool done_ = false;
-    std::thread thread_;  // last: it starts once the rest is in place
-};
 
 }  // namespace
 }  // namespace wayland_window
@@ -84,15 +37,6 @@ private:
 // of those calls come before the keyboard library's, so the library's calls land here: without
 // a state, a keymap or a layout there is nothing to update or to look up, and any other call
 // goes on unchanged to the keyboard library.
-namespace {
-
-template <typename Call>
-Call keyboard_library_call(const char* name) {
-    return reinterpret_cast<Call>(dlsym(RTLD_NEXT, name));
-}
-
-}  // namespace
-
 struct xkb_state;
 struct xkb_keymap;
 
@@ -101,7 +45,7 @@ extern "C" int xkb_state_update_mask(xkb_state* state, std::uint32_t depressed_m
                                      std::uint32_t latched_layout, std::uint32_t locked_layout) {
     using Call = int (*)(xkb_state*, std::uint32_t, std::uint32_t, std::uint32_t, std::uint32_t, std::uint32_t,
                          std::uint32_t);
-    static const Call keyboard_library = keyboard_library_call<Call>("xkb_state_update_mask");
+    static const Call keyboard_library = next_definition<Call>("xkb_state_update_mask");
     if (state == nullptr || keyboard_library == nullptr) return 0;  // no part of the state changed
     return keyboard_library(state, depressed_mods, latched_mods, locked_mods, depressed_layout, latched_layout,
                             locked_layout);
@@ -110,7 +54,7 @@ extern "C" int xkb_state_update_mask(xkb_state* state, std::uint32_t depressed_m
 extern "C" int xkb_keymap_key_get_syms_by_level(xkb_keymap* keymap, std::uint32_t key, std::uint32_t layout,
                                                 std::uint32_t level, const std::uint32_t** syms) {
     using Call = int (*)(xkb_keymap*, std::uint32_t, std::uint32_t, std::uint32_t, const std::uint32_t**);
-    static const Call keyboard_library = keyboard_library_call<Call>("xkb_keymap_key_get_syms_by_level");
+    static const Call keyboard_library = next_definition<Call>("xkb_keymap_key_get_syms_by_level");
     constexpr std::uint32_t NO_LAYOUT = 0xffffffff;
     if (layout == NO_LAYOUT || keyboard_library == nullptr) return 0;  // no symbols
     return keyboard_library(keymap, key, layout, level, syms);
@@ -119,7 +63,7 @@ extern "C" int xkb_keymap_key_get_syms_by_level(xkb_keymap* keymap, std::uint32_
 extern "C" void xkb_keymap_key_for_each(xkb_keymap* keymap, void (*iterate)(xkb_keymap*, std::uint32_t, void*),
                                         void* data) {
     using Call = void (*)(xkb_keymap*, void (*)(xkb_keymap*, std::uint32_t, void*), void*);
-    static const Call keyboard_library = keyboard_library_call<Call>("xkb_keymap_key_for_each");
+    static const Call keyboard_library = next_definition<Call>("xkb_keymap_key_for_each");
     if (keymap == nullptr || keyboard_library == nullptr) return;  // no keys
     keyboard_library(keymap, iterate, data);
 }
@@ -135,17 +79,6 @@ void ask_for_fixed_size(SDL_Window* window, int width, int height) {
     if (!in_use()) return;
     SDL_SetWindowMinimumSize(window, width, height);
     SDL_SetWindowMaximumSize(window, width, height);
-}
-
-void show(SDL_Window* window, void (*leave)(const char*)) {
-    std::optional<ConnectionWatch> watch;
-    wl_display* display = in_use() ? display_of(window) : nullptr;
-    try {
-        if (display != nullptr) watch.emplace(display, leave);
-    } catch (const std::system_error&) {
-        // No thread to be had: the window is shown unwatched.
-    }
-    SDL_ShowWindow(window);
 }
 
 bool connection_lost(SDL_Window* window) {

@@ -7,9 +7,12 @@
 // tiling compositor then floats it at that size instead of stretching it over a whole tile.
 //
 // A compositor that goes away: the library takes a broken connection for a quit request, which
-// would end the game as if the player had closed it. The layer asks the connection itself. While
-// the window appears, the library waits for the compositor's first answer in a loop that never
-// notices a broken connection and would spin for ever: a watch asks the connection meanwhile.
+// would end the game as if the player had closed it. The layer asks the connection itself; the
+// library's own waits on a broken connection are guarded where a lost display is
+// (display_loss.hpp).
+//
+// A keyboard that comes or goes as the game starts: the library asks the keyboard library
+// about it too early, and the calls it makes are guarded here.
 #pragma once
 
 #include <SDL_video.h>
@@ -18,11 +21,6 @@ namespace wayland_window {
 
 // Whether the library shows its windows on a Wayland compositor.
 bool in_use();
-
-// Shows the window. On Wayland a watch asks the compositor's connection every few milliseconds
-// meanwhile, and calls leave, from its own thread, once the connection has broken; leave must
-// end the program.
-void show(SDL_Window* window, void (*leave)(const char* what_happened));
 
 // On Wayland, asks for the window's fixed size. Nothing elsewhere.
 void ask_for_fixed_size(SDL_Window* window, int width, int height);

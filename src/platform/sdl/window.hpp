@@ -17,8 +17,8 @@ struct Window {
 
 inline bool is_open(const Window& window) { return window.handle != nullptr; }
 
-// Makes the window, hidden, with the flags its drawing path needs: it is shown with a watch over
-// its appearance (wayland_window.hpp says why). False when the display refused it.
+// Makes the window, hidden, with the flags its drawing path needs; it is shown once it has its
+// icon. False when the display refused it.
 bool create(Window& window, int width, int height, const char* title, Uint32 flags);
 
 // Turns off the events the game never reads, so that they are not queued every frame.
