@@ -21,6 +21,14 @@ namespace {
 // the display, and hands them nothing of ours: they find here what install was given.
 const Watch* installed_watch = nullptr;
 
+// A display lost while the window opens: the library is in the middle of opening it, so only
+// the lines are written, and the process ends without running anything more of the library.
+[[noreturn]] void leave_unopened(const char* what_happened) {
+    log_line::print_waiting(log_line::Level::warning, "no window: %s", what_happened);
+    print_failure(NO_WINDOW_MESSAGE);
+    _exit(EXIT_FATAL);
+}
+
 // Finishes a recording in progress (file writes and a log line only, no call to the display),
 // says what happened on standard error and ends the program.
 [[noreturn]] void leave(const char* what_happened) {
@@ -100,14 +108,6 @@ void install(Watch& watch, SDL_Window* const& window, window_captures::Captures&
 }
 
 void window_opened(Watch& watch) { watch.window_opening = false; }
-
-// The library is in the middle of opening the window, here or on another thread: only the
-// lines are written, and the process ends without running anything more of the library.
-void leave_unopened(const char* what_happened) {
-    log_line::print_waiting(log_line::Level::warning, "no window: %s", what_happened);
-    print_failure(NO_WINDOW_MESSAGE);
-    _exit(EXIT_FATAL);
-}
 
 void leave_if_connection_lost(SDL_Window* window) {
     if (wayland_window::connection_lost(window)) leave("the connection to the display was lost");

@@ -41,10 +41,6 @@ void install(Watch& watch, SDL_Window* const& window, window_captures::Captures&
 // The window is open: from now on a lost display ends the game as described above.
 void window_opened(Watch& watch);
 
-// Ends the program as for a display lost while the window opens. Safe to call from another
-// thread than the one that opens the window, which it does not wait for.
-[[noreturn]] void leave_unopened(const char* what_happened);
-
 // A Wayland compositor gives no such call: the library turns a broken connection into a quit
 // request. Asked at every close request; leaves as above when the connection is gone.
 void leave_if_connection_lost(SDL_Window* window);
