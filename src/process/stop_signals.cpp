@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <pthread.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -10,8 +11,6 @@
 #include <cerrno>
 #include <system_error>
 #include <thread>
-
-#include "signal_free_thread.hpp"
 
 namespace {
 
@@ -61,12 +60,20 @@ bool make_notice() {
     return false;
 }
 
-// A process that may start no thread goes without the watch.
+// The watch takes no signals, so that a stop always goes to a thread that runs the game (or
+// to one of the libraries'), never to the watch, which would not act on it. A thread inherits
+// the signal mask of the one that starts it. A process that may start no thread goes without
+// the watch.
 void start_watch() {
+    sigset_t everything;
+    sigset_t before;
+    sigfillset(&everything);
+    pthread_sigmask(SIG_SETMASK, &everything, &before);
     try {
-        start_signal_free_thread(end_a_shutdown_that_does_not_come).detach();
+        std::thread(end_a_shutdown_that_does_not_come).detach();
     } catch (const std::system_error&) {
     }
+    pthread_sigmask(SIG_SETMASK, &before, nullptr);
 }
 
 }  // namespace

@@ -72,13 +72,14 @@ void InitWindow(int width, int height, const char* title) {
         quit_library(state);
         return;
     }
-    if (!window::create(state.window, width, height, title, texture_handover::prepare())) {
+    const texture_handover::Need texture_need = texture_handover::need();
+    if (!window::create(state.window, width, height, title, texture_handover::prepare(texture_need))) {
         return give_up(state, "the display refused it");
     }
     window_icon::show_on(state.window.handle);
     SDL_ShowWindow(state.window.handle);
     wayland_window::ask_for_fixed_size(state.window.handle, width, height);
-    if (!window_surface::attach(state.surface, state.window.handle)) {
+    if (!window_surface::attach(state.surface, state.window.handle, texture_need)) {
         return give_up(state, "it has no pixels to draw in");
     }
     window::leave_out_unread_events();

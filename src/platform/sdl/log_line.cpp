@@ -4,7 +4,6 @@
 #include <poll.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <cstdarg>
 #include <cstdio>
@@ -19,9 +18,8 @@ namespace {
 constexpr int LINE_CAPACITY = 512;
 
 // Log lines that found standard output not ready since the last one written. Kept here, not in
-// the layer's record: every part of the layer writes log lines, also when no window is open,
-// and the watch over a window that opens on Wayland writes one from a thread of its own.
-std::atomic<int> lines_dropped = 0;
+// the layer's record: every part of the layer writes log lines, also when no window is open.
+int lines_dropped = 0;
 
 const char* prefix_of(Level level) {
     switch (level) {
@@ -55,16 +53,16 @@ int format_line(char* text, Level level, const char* format, std::va_list argume
     return length + 1;
 }
 
-int format_drop_count(char* text, int dropped) {
+int format_drop_count(char* text) {
     const int length = std::snprintf(text, LINE_CAPACITY, "%s%d log line%s dropped: standard output was not ready\n",
-                                     prefix_of(Level::warning), dropped, dropped == 1 ? "" : "s");
+                                     prefix_of(Level::warning), lines_dropped, lines_dropped == 1 ? "" : "s");
     return length > 0 && length < LINE_CAPACITY ? length : 0;
 }
 
 // Puts the count of lines dropped before it, if any, and the line at text; returns the length.
-int format_with_drop_count(char* text, int dropped, Level level, const char* format, std::va_list arguments) {
+int format_with_drop_count(char* text, Level level, const char* format, std::va_list arguments) {
     int length = 0;
-    if (dropped > 0) length = format_drop_count(text, dropped);
+    if (lines_dropped > 0) length = format_drop_count(text);
     return length + format_line(text + length, level, format, arguments);
 }
 
@@ -73,11 +71,10 @@ int format_with_drop_count(char* text, int dropped, Level level, const char* for
 // is for other processes and the game's report line.
 void hand_over(Level level, const char* format, std::va_list arguments) {
     char text[2 * LINE_CAPACITY];
-    const int dropped = lines_dropped.load();
-    const int length = format_with_drop_count(text, dropped, level, format, arguments);
+    const int length = format_with_drop_count(text, level, format, arguments);
     if (length == 0) return;
     if (write(STDOUT_FILENO, text, static_cast<std::size_t>(length)) >= 0) {
-        lines_dropped -= dropped;
+        lines_dropped = 0;
     } else if (errno == EAGAIN) {
         ++lines_dropped;  // not ready after all: another program made the shared pipe non-blocking
     }
@@ -112,14 +109,13 @@ void print(Level level, const char* format, ...) {
 
 void print_waiting(Level level, const char* format, ...) {
     char text[2 * LINE_CAPACITY];
-    const int dropped = lines_dropped.load();
     std::va_list arguments;
     va_start(arguments, format);
-    const int length = format_with_drop_count(text, dropped, level, format, arguments);
+    const int length = format_with_drop_count(text, level, format, arguments);
     va_end(arguments);
     const waiting_output::Delivery delivery = waiting_output::write_line(text, static_cast<std::size_t>(length));
     if (delivery.outcome == waiting_output::Outcome::whole) {
-        lines_dropped -= dropped;
+        lines_dropped = 0;
     } else if (delivery.outcome == waiting_output::Outcome::stopped) {
         ++lines_dropped;
     }

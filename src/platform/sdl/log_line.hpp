@@ -12,8 +12,7 @@ namespace log_line {
 
 enum class Level { info, warning, error };
 
-// Writes one line at the level, printf-style. Never fails and never waits. Safe to call from
-// any thread.
+// Writes one line at the level, printf-style. Never fails and never waits.
 void print(Level level, const char* format, ...) __attribute__((format(printf, 2, 3)));
 
 // Writes one line like print, after the count of the lines dropped before it, but waits for

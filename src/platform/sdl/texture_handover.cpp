@@ -17,8 +17,8 @@ Need need() {
     return Need::none;
 }
 
-Uint32 prepare() {
-    if (need() == Need::none) return 0;
+Uint32 prepare(Need need) {
+    if (need == Need::none) return 0;
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "1");
     return SDL_WINDOW_OPENGL;
 }

@@ -27,12 +27,13 @@ enum class Need {
     no_known_format,       // a deep-colour X screen's window
 };
 
+// Asked once the library is up, before the window is made.
 Need need();
 
 // Before the window is made: takes the library's texture where it is needed, and nowhere else.
 // A choice the user made in the environment (SDL_FRAMEBUFFER_ACCELERATION) still wins over
 // this one. The flags the window needs for it.
-Uint32 prepare();
+Uint32 prepare(Need need);
 
 // How the finished frame reaches the display, for the start-up line: "the rows that changed
 // sent to the x11 display", or, through a texture, "a frame with rows that changed uploaded

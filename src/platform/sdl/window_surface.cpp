@@ -37,7 +37,7 @@ const char* short_format_name(Uint32 format) {
 
 }  // namespace
 
-bool attach(Surface& frame, SDL_Window* window) {
+bool attach(Surface& frame, SDL_Window* window, texture_handover::Need texture_need) {
     SDL_Surface* surface = SDL_GetWindowSurface(window);
     if (surface == nullptr) {
         log_line::print(log_line::Level::warning, "the window has no pixel buffer to draw into: %s", SDL_GetError());
@@ -48,7 +48,7 @@ bool attach(Surface& frame, SDL_Window* window) {
         frame.canvas = canvas_over(*surface);
         const char* format = short_format_name(surface->format->format);
         const std::string handover = texture_handover::handover(window);
-        if (texture_handover::need() == texture_handover::Need::no_known_format) {
+        if (texture_need == texture_handover::Need::no_known_format) {
             log_line::print(log_line::Level::info,
                             "drawing path: the window's own pixels have no format the library can draw into, so "
                             "frames go through a texture: drawn in software into %s pixels, %s",

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "canvas.hpp"
+#include "texture_handover.hpp"
 
 namespace window_surface {
 
@@ -35,8 +36,9 @@ struct RowBand {
     int count = 0;
 };
 
-// Points the canvas at the window's pixels. Says which drawing path it took.
-bool attach(Surface& surface, SDL_Window* window);
+// Points the canvas at the window's pixels. Says which drawing path it took, and why, for the
+// texture's need that the window was made for.
+bool attach(Surface& surface, SDL_Window* window, texture_handover::Need texture_need);
 
 // Re-reads the window's pixel buffer, which the system may have replaced since the last frame.
 void refresh(Surface& surface, SDL_Window* window);
