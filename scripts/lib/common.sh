@@ -2,11 +2,15 @@
 
 PLONKO_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 
+# The packages the scripts install, in lists named PLONKO_..._PACKAGES: the test
+# install.packages_listed takes every such list, with what its packages depend on, as what a
+# fresh machine has, and fails when the build uses a file of a package outside them.
+
 # Packages the game needs to build and run.
 PLONKO_BUILD_PACKAGES=(build-essential cmake ninja-build pkg-config libsdl2-dev libx11-dev libpng-dev libgif-dev)
 
 # Packages the tests need on top of those.
-PLONKO_TEST_PACKAGES=(googletest libgtest-dev libxtst-dev xvfb xdotool desktop-file-utils man-db groff-base
+PLONKO_TEST_PACKAGES=(googletest libgtest-dev libgmock-dev libxtst-dev xvfb xdotool desktop-file-utils man-db groff-base
     libgl-dev debhelper devscripts lintian appstream  # real-library build, package, software centre
     autopkgtest xauth x11-apps python3  # the package's own tests, and what they need
     reprotest diffoscope-minimal disorderfs faketime locales-all  # its reproducible build

@@ -1,0 +1,184 @@
+#!/usr/bin/env bash
+# package_list_check.sh SOURCE_DIR BUILD_DIR
+#
+# A fresh Debian machine gets only what scripts/play and scripts/test install: the packages
+# listed in scripts/lib/common.sh (every PLONKO_..._PACKAGES list there), what those depend on
+# (Depends and Pre-Depends, through any depth; apt installs no recommendations for them), and
+# the essential packages with what they depend on. This check fails when the build in
+# BUILD_DIR used a file of any other package, and names the package to add with a file of it.
+# The files the build used:
+#   - those named in its rules (build.ninja): the compiler and tools, the libraries it links,
+#     and the CMake files it read at its configure step, packages' own configuration included;
+#   - the programs and libraries CMake found (its cache), where the build names them too;
+#   - the headers the compiler read (ninja's log of them, after a build).
+# Files of the project and of the build folder are its own. A file outside them that no
+# package owns fails too: a fresh machine would not have it either. Skips (status 77) where the
+# build is not a Ninja build or the machine has no package database.
+set -euo pipefail
+
+source_dir=$(realpath "$1")
+build_dir=$(realpath "$2")
+source "$source_dir/scripts/lib/common.sh"
+
+if [ ! -f "$build_dir/build.ninja" ] || ! command -v dpkg-query >/dev/null 2>&1; then
+    echo "no Ninja build in $build_dir, or no package database here: nothing to check"
+    exit 77
+fi
+
+listed=()
+for list in $(compgen -A arrayvar PLONKO_); do
+    [[ $list == *_PACKAGES ]] || continue
+    declare -n packages=$list
+    listed+=("${packages[@]}")
+    unset -n packages
+done
+
+# The packages a fresh machine has after the scripts, from this machine's package database.
+# Where a dependency has alternatives, the first one installed here stands for it; a name no
+# package has (a virtual one) stands for every installed package that provides it.
+installed_closure() {
+    dpkg-query -W -f='${db:Status-Status}\t${Package}\t${Essential}\t${Provides}\t${Pre-Depends}, ${Depends}\n' |
+        awk -F '\t' -v listed="${listed[*]}" '
+            function bare(name) {  # a name without its version or architecture
+                sub(/\(.*/, "", name); sub(/:.*/, "", name); gsub(/[[:space:]]/, "", name)
+                return name
+            }
+            function add(name,   provider, count, i, names) {
+                if (name == "") return
+                if (name in installed) {
+                    if (!(name in present)) { present[name] = 1; queue[++queued] = name }
+                    return
+                }
+                count = split(providers[name], names, " ")
+                for (i = 1; i <= count; ++i) add(names[i])
+            }
+            function present_alternative(alternatives,   count, i, choices, name) {
+                count = split(alternatives, choices, "|")
+                for (i = 1; i <= count; ++i) {
+                    name = bare(choices[i])
+                    if (name in installed || providers[name] != "") return name
+                }
+                return ""
+            }
+            $1 != "not-installed" && $1 != "config-files" {
+                installed[$2] = 1
+                depends[$2] = $5
+                if ($3 == "yes") essential[$2] = 1
+                count = split($4, provided, ",")
+                for (i = 1; i <= count; ++i) providers[bare(provided[i])] = providers[bare(provided[i])] " " $2
+            }
+            END {
+                count = split(listed, names, " ")
+                for (i = 1; i <= count; ++i) add(names[i])
+                for (name in essential) add(name)
+                for (next_one = 1; next_one <= queued; ++next_one) {
+                    count = split(depends[queue[next_one]], dependencies, ",")
+                    for (i = 1; i <= count; ++i) add(present_alternative(dependencies[i]))
+                }
+                for (name in present) print name
+            }'
+}
+
+# Absolute paths of files the build used, one a line, as the build names them.
+used_files() {
+    # Every path that stands as a word of its own (or after -I, = or a quote) in the rules.
+    grep -ohP '(?:^|(?<=[\s="]))/[^\s;:"$]+' "$build_dir"/build.ninja "$build_dir"/CMakeFiles/rules.ninja 2>/dev/null || true
+    # Programs and libraries CMake found, if the build names them: ones found and never used
+    # (an optional part of a library's package) do not count.
+    sed -n 's/^[A-Za-z0-9_]*:FILEPATH=\(\/.*\)$/\1/p' "$build_dir/CMakeCache.txt" | tr ';' '\n' |
+        while IFS= read -r found; do
+            if grep -qF "$found" "$build_dir/build.ninja"; then echo "$found"; fi
+        done
+    ninja -C "$build_dir" -t deps 2>/dev/null | sed -n 's/^[[:space:]]\+\(\/.*\)$/\1/p'
+}
+
+# The other spelling of a path on a merged /usr: /lib/x and /usr/lib/x are the same file, and
+# the package database holds only the one its package ships.
+other_spelling() {
+    case $1 in
+        /usr/bin/* | /usr/sbin/* | /usr/lib/* | /usr/lib32/* | /usr/lib64/* | /usr/libx32/*) echo "${1#/usr}" ;;
+        /bin/* | /sbin/* | /lib/* | /lib32/* | /lib64/* | /libx32/*) echo "/usr$1" ;;
+    esac
+}
+
+# The names one file goes by, in the order asked: as the build names it, each link on the way to
+# the file itself, and each of those in its other spelling.
+names_of() {
+    local path=$1 hops=0 target
+    while :; do
+        echo "$path"
+        other_spelling "$path"
+        [ -L "$path" ] && [ "$hops" -lt 20 ] || break
+        target=$(readlink "$path")
+        [[ $target == /* ]] || target=$(dirname "$path")/$target
+        path=$target
+        hops=$((hops + 1))
+    done
+    path=$(realpath "$1")
+    echo "$path"
+    other_spelling "$path"
+}
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+installed_closure | LC_ALL=C sort -u >"$work/present"
+for package in "${listed[@]}"; do
+    dpkg-query -W -f='${db:Status-Status}' "$package" 2>/dev/null | grep -qx installed ||
+        echo "note: $package is listed but not installed here; run scripts/test to install it"
+done
+
+# The files outside the project and its build, each with the names it may be found by.
+used_files | LC_ALL=C sort -u | while IFS= read -r file; do
+    [ -f "$file" ] || continue
+    real=$(realpath "$file")
+    case $real/ in "$source_dir"/* | "$build_dir"/*) continue ;; esac
+    case $file/ in "$source_dir"/* | "$build_dir"/*) continue ;; esac
+    names_of "$file" | while IFS= read -r name; do printf '%s\t%s\n' "$file" "$name"; done
+done >"$work/names"
+
+# Who owns each name, from one query of the package database: "package: /path" lines.
+cut -f 2 "$work/names" | LC_ALL=C sort -u | xargs -r -d '\n' dpkg-query -S 2>/dev/null |
+    grep -v '^diversion by ' | sed 's/: \//\t\//' >"$work/owners" || true
+
+# Each file's packages, through the first of its names that a package owns.
+awk -F '\t' '
+    FILENAME == ARGV[1] { owners[$2] = $1; next }
+    !($1 in seen) { seen[$1] = 1; order[++files] = $1 }
+    !($1 in owned) && ($2 in owners) { owned[$1] = owners[$2] }
+    END { for (i = 1; i <= files; ++i) print order[i] "\t" (order[i] in owned ? owned[order[i]] : "") }
+' "$work/owners" "$work/names" >"$work/files"
+
+# The files whose packages (any of them, for a file several packages share) are none present.
+awk -F '\t' '
+    FILENAME == ARGV[1] { present[$1] = 1; next }
+    $2 == "" { print "\t" $1; next }
+    {
+        count = split($2, owners, /, */)
+        for (i = 1; i <= count; ++i) { sub(/:.*/, "", owners[i]); if (owners[i] in present) next }
+        print owners[1] "\t" $1
+    }
+' "$work/present" "$work/files" >"$work/missing"
+
+if [ ! -s "$work/missing" ]; then
+    echo "every file the build used comes from the project, its build or a package the scripts install ($(wc -l <"$work/files") files of $(wc -l <"$work/present") packages checked)"
+    exit 0
+fi
+awk -F '\t' '
+    $1 != "" { if (!($1 in files)) { order[++packages] = $1; example[$1] = $2 } ++files[$1] }
+    $1 == "" { unowned[++strays] = $2 }
+    END {
+        print "FAILED: the build uses files that a fresh machine set up by scripts/play or scripts/test would not have."
+        for (i = 1; i <= packages; ++i) {
+            p = order[i]
+            printf "  add %s: the build uses %d file(s) of it, such as %s\n", p, files[p], example[p]
+        }
+        if (packages > 0) {
+            print "  to PLONKO_BUILD_PACKAGES (what the game itself needs) or PLONKO_TEST_PACKAGES (what only the"
+            print "  tests need) in scripts/lib/common.sh."
+        }
+        for (i = 1; i <= strays; ++i) {
+            printf "  %s: no Debian package owns it; build with one that a package has, and list that package\n", unowned[i]
+        }
+    }' "$work/missing" >&2
+exit 1
