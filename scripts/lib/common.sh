@@ -56,3 +56,29 @@ system_wide_checks_wanted() {
     [ "${CI:-}" = true ] || [ "${PLONKO_SYSTEM_WIDE_CHECKS:-}" = 1 ]
 }
 PLONKO_SYSTEM_WIDE_CHECKS_SKIPPED="Skipped the Debian package's autopkgtest (it installs the package on this machine) and reprotest (two more package builds): they run in CI; to run them here, PLONKO_SYSTEM_WIDE_CHECKS=1 scripts/test or PLONKO_SYSTEM_WIDE_CHECKS=1 ctest --test-dir build/test -R '^install[.]debian_' --output-on-failure"
+
+# The line with which the reproducible build's check skips where this machine cannot give what
+# reprotest's variations take from the kernel, or nothing where it can. Its host name variation
+# builds in a user namespace of its own (`unshare -r --uts`), which the kernel refuses in a
+# chroot and in a container under its default profile; its file order variation mounts the
+# tree through FUSE (disorderfs), which a container without /dev/fuse cannot. Each is tried as
+# reprotest does it, on a scratch folder. (autopkgtest's null runner needs neither: it runs the
+# package's tests on this machine as it is.)
+reprotest_skip_line() {
+    local refused= scratch
+    if ! refused=$(unshare -r --uts sh -ec 'hostname plonko-probe' 2>&1); then
+        refused="it builds in a user namespace of its own (unshare -r --uts), which this machine refuses: ${refused:-unshare failed}"
+    else
+        refused=
+        scratch=$(mktemp -d)
+        mkdir "$scratch/tree" "$scratch/mounted"
+        if disorderfs -q --shuffle-dirents=yes "$scratch/tree" "$scratch/mounted" >"$scratch/said" 2>&1; then
+            fusermount -u "$scratch/mounted"
+        else
+            refused="it mounts the tree through FUSE (disorderfs), which fails here: $(head -n 1 "$scratch/said")"
+        fi
+        rm -rf "$scratch"
+    fi
+    [ -z "$refused" ] ||
+        echo "Skipped reprotest: $refused; run it where user namespaces and FUSE are allowed (a machine or virtual machine of its own, not a chroot or a container): PLONKO_SYSTEM_WIDE_CHECKS=1 ctest --test-dir build/test -R '^install[.]debian_reproducible_build\$' --output-on-failure"
+}

@@ -8,7 +8,9 @@
 #   reproducible_build: reprotest builds the package twice under varied build environments and
 #                       expects identical packages, showing diffoscope's account of a difference.
 # Both run only where system_wide_checks_wanted (scripts/lib/common.sh) says so, and otherwise
-# skip (status 77) with a line that says how to run them.
+# skip (status 77) with a line that says how to run them. reprotest also skips so, before it
+# builds anything, where the machine refuses what its variations take from the kernel (a user
+# namespace, a FUSE mount: reprotest_skip_line in scripts/lib/common.sh).
 set -euo pipefail
 
 mode=$1
@@ -51,6 +53,11 @@ case $mode in
         echo "autopkgtest took $((SECONDS - started)) s"
         ;;
     reproducible_build)
+        refused=$(reprotest_skip_line)
+        if [ -n "$refused" ]; then
+            echo "$refused"
+            exit 77
+        fi
         started=$SECONDS
         if (cd "$tree" && reprotest --variations="$REPROTEST_VARIATIONS" --store-dir="$work/reprotest" .) \
             >"$work/reprotest.log" 2>&1; then
