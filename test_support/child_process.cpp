@@ -32,7 +32,8 @@ std::pair<Descriptor, Descriptor> open_full_pipe() {
     return ends;
 }
 
-// This process's environment; with a display given, its display variables set for that one;
+// This process's environment; with a display given, its display variables set for that one,
+// and with none, no runtime folder either, where a compositor's default socket may be found;
 // then the variables given, in place of any of the same name.
 std::vector<std::string> environment_for(const std::optional<std::string>& display,
                                          const std::vector<std::string>& variables) {
@@ -41,6 +42,7 @@ std::vector<std::string> environment_for(const std::optional<std::string>& displ
         const std::string text{*entry};
         const auto is = [&text](const std::string& name) { return text.rfind(name + "=", 0) == 0; };
         if (display && (is("DISPLAY") || is("WAYLAND_DISPLAY") || is("SDL_VIDEODRIVER"))) continue;
+        if (display && display->empty() && is("XDG_RUNTIME_DIR")) continue;
         const bool replaced = std::any_of(variables.begin(), variables.end(), [&](const std::string& variable) {
             return is(variable.substr(0, variable.find('=')));
         });

@@ -35,7 +35,9 @@ std::ostream& operator<<(std::ostream& out, ChildStdout kind);
 struct ChildSetup {
     std::vector<std::string> arguments;    // after the program's own name
     std::filesystem::path working_folder;  // empty: this process's own
-    // The X display it runs on, "" for none; nothing leaves this process's environment as it is.
+    // The X display it runs on, "" for none (no X server, no Wayland compositor named, and no
+    // runtime folder where the compositor's default socket might be); nothing leaves this
+    // process's environment as it is.
     std::optional<std::string> display;
     // Variables ("NAME=value") set for it on top of that, in place of this process's own.
     std::vector<std::string> environment;

@@ -22,7 +22,8 @@
 namespace test_support {
 namespace {
 
-constexpr const char* SOCKET_NAME = "wayland-1";
+constexpr const char* SOCKET_NAME = "wayland-1";  // the compositor's own choice
+constexpr const char* DEFAULT_SOCKET_NAME = "wayland-0";
 // Long enough to outlast any test; the keyboard is stopped with the compositor.
 constexpr const char* KEYBOARD_LIFETIME_MS = "86400000";
 // How long the compositor may take to end once asked, before it is killed.
@@ -66,6 +67,7 @@ std::optional<WaylandCompositor> WaylandCompositor::start(std::string& error, st
     }
     WaylandCompositor compositor;
     compositor.runtime_folder_ = pattern;
+    compositor.socket_name_ = SOCKET_NAME;
     const std::filesystem::path& folder = compositor.runtime_folder_;
     // The folder is the compositor's: its user owns it, and only that user may enter it.
     if (chown(folder.c_str(), user->user, user->group) != 0 || chmod(folder.c_str(), 0700) != 0) {
@@ -141,6 +143,7 @@ std::optional<WaylandCompositor> WaylandCompositor::start(std::string& error, st
 
 WaylandCompositor::WaylandCompositor(WaylandCompositor&& other) noexcept
     : runtime_folder_(std::move(other.runtime_folder_)),
+      socket_name_(std::move(other.socket_name_)),
       server_(std::move(other.server_)),
       keyboard_(std::move(other.keyboard_)) {
     other.runtime_folder_.clear();
@@ -151,6 +154,7 @@ WaylandCompositor& WaylandCompositor::operator=(WaylandCompositor&& other) noexc
         stop();
         runtime_folder_ = std::move(other.runtime_folder_);
         other.runtime_folder_.clear();
+        socket_name_ = std::move(other.socket_name_);
         server_ = std::move(other.server_);
         keyboard_ = std::move(other.keyboard_);
     }
@@ -165,8 +169,20 @@ WaylandCompositor::~WaylandCompositor() {
     }
 }
 
+bool WaylandCompositor::listen_on_default_socket(std::string& error) {
+    // The compositor listens on the socket itself, whatever name leads to it.
+    std::error_code failure;
+    std::filesystem::rename(runtime_folder_ / socket_name_, runtime_folder_ / DEFAULT_SOCKET_NAME, failure);
+    if (failure) {
+        error = "moving the compositor's socket to " + std::string{DEFAULT_SOCKET_NAME} + ": " + failure.message();
+        return false;
+    }
+    socket_name_ = DEFAULT_SOCKET_NAME;
+    return true;
+}
+
 std::vector<std::string> WaylandCompositor::client_environment() const {
-    return {"XDG_RUNTIME_DIR=" + runtime_folder_.string(), std::string{"WAYLAND_DISPLAY="} + SOCKET_NAME,
+    return {"XDG_RUNTIME_DIR=" + runtime_folder_.string(), "WAYLAND_DISPLAY=" + socket_name_,
             "SWAYSOCK=" + (runtime_folder_ / "ipc.sock").string()};
 }
 

@@ -38,8 +38,16 @@ public:
     WaylandCompositor& operator=(const WaylandCompositor&) = delete;
     ~WaylandCompositor();
 
+    // Moves its socket to wayland-0, the name a client connects to without WAYLAND_DISPLAY
+    // (the compositor itself takes the first free name from wayland-1 on). On failure returns
+    // false and says why in error.
+    bool listen_on_default_socket(std::string& error);
+
     // What a client of it has in its environment: XDG_RUNTIME_DIR and WAYLAND_DISPLAY.
     std::vector<std::string> client_environment() const;
+
+    // Its runtime folder, where its socket is.
+    const std::filesystem::path& runtime_folder() const { return runtime_folder_; }
 
     // The compositor's process, to hold it stopped.
     pid_t server_process() const { return server_.pid(); }
@@ -68,6 +76,7 @@ private:
     std::optional<std::string> run_tool(const std::vector<std::string>& command) const;
 
     std::filesystem::path runtime_folder_;
+    std::string socket_name_;
     Process server_;
     std::unique_ptr<ChildProcess> keyboard_;
 };

@@ -1,8 +1,8 @@
 // The game on a Wayland desktop with no X server beside it, under a private headless
 // compositor: its window floats at its own fixed size with the right first frame, the keys move
 // the piece, Escape and the compositor's close request end it with status 0, and a compositor
-// that goes away ends it as a lost X display does; beside an X server it still opens through
-// X11. Where no compositor can start here, the tests skip and say why.
+// that goes away ends it as a lost X display does; with neither display variable set it finds
+// the compositor on its default socket; beside an X server it still opens through X11. Where no compositor can start here, the tests skip and say why.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -69,12 +69,14 @@ protected:
         if (!compositor_) GTEST_SKIP() << "no Wayland compositor here: " << error;
     }
 
-    // The game on the compositor, with no X server beside it.
-    std::unique_ptr<ChildProcess> start_game() const {
+    // The game on the compositor, with no X server beside it, told of the compositor by its
+    // whole client environment, or by the variables given.
+    std::unique_ptr<ChildProcess> start_game() const { return start_game(compositor_->client_environment()); }
+    std::unique_ptr<ChildProcess> start_game(const std::vector<std::string>& environment) const {
         test_support::ChildSetup setup;
         setup.working_folder = work_.path();
         setup.display = "";
-        setup.environment = compositor_->client_environment();
+        setup.environment = environment;
         for (std::string& variable : leak_check_off_on_a_texture()) setup.environment.push_back(std::move(variable));
         return std::make_unique<ChildProcess>(PLONKO_PATH, setup);
     }
@@ -114,6 +116,36 @@ TEST_F(OnWayland, AKeyMovesThePiece) {
     });
     EXPECT_TRUE(moved) << "the piece never moved left; standard error:\n" << game_->standard_error();
     EXPECT_TRUE(game_->running());
+}
+
+// Neither DISPLAY nor WAYLAND_DISPLAY is set, but the compositor listens on wayland-0 in the
+// runtime folder, where the Wayland client library connects by default: the game opens its
+// window there, says so in its start-up line, and ends as usual.
+TEST_F(OnWayland, WithNeitherDisplayVariableTheWindowOpensOnTheCompositorsDefaultSocket) {
+    ASSERT_NO_FATAL_FAILURE(start_compositor());
+    if (!compositor_) return;
+    std::string error;
+    ASSERT_TRUE(compositor_->listen_on_default_socket(error)) << error;
+    std::vector<std::string> environment = leak_check_off_on_a_texture();
+    environment.push_back("XDG_RUNTIME_DIR=" + compositor_->runtime_folder().string());
+    const std::unique_ptr<ChildProcess> game = start_game(environment);
+    std::string out;
+    ASSERT_TRUE(test_support::wait_for([&] {
+        out = game->standard_output();
+        return out.find("INFO: window ") != std::string::npos || !game->running();
+    })) << "no window opened";
+    out = game->standard_output();
+    EXPECT_NE(out.find("INFO: window \"" + WINDOW_TITLE +
+                       "\" open, 360 x 410 pixels, on the wayland display wayland-0, the compositor's default "
+                       "(neither DISPLAY nor WAYLAND_DISPLAY is set)\n"),
+              std::string::npos)
+        << out << "standard error:\n" << game->standard_error();
+    ASSERT_TRUE(test_support::wait_for([&] { return compositor_->command(FLOATING_GAME + " nop") || !game->running(); }))
+        << "no floating window titled \"" << WINDOW_TITLE << "\"";
+    ASSERT_TRUE(compositor_->command(GAME + " kill"));
+    const std::optional<int> status = game->wait_for_exit(test_support::GENEROUS_WAIT);
+    ASSERT_TRUE(status) << "still running after the close request";
+    EXPECT_EQ(*status, 0) << "ended by signal " << game->end_signal() << "; standard error:\n" << game->standard_error();
 }
 
 TEST(BesideAnXServer, TheGameOpensThroughX11) {

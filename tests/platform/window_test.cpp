@@ -299,7 +299,9 @@ TEST(LayerWindow, OpensLogsAndClosesCleanlyAndCloseWindowIsHarmlessTwice) {
     EXPECT_FALSE(IsWindowReady());
     CloseWindow();
     const std::string log = output.finish();
-    EXPECT_NE(log.find("INFO: window \"Plonko\" open, 360 x 410 pixels\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("INFO: window \"Plonko\" open, 360 x 410 pixels, on the x11 display " + display().name() + "\n"),
+              std::string::npos)
+        << log;
     EXPECT_NE(log.find("INFO: drawing path: "), std::string::npos) << log;
     EXPECT_NE(log.find("INFO: vertical sync"), std::string::npos) << log;
     EXPECT_NE(log.find("INFO: target frame time 33.33 ms"), std::string::npos) << log;

@@ -61,7 +61,8 @@ void InitWindow(int width, int height, const char* title) {
         return;
     }
     library_settings::prepare();
-    if (!library_settings::choose_display()) {
+    const library_settings::DisplayChoice display = library_settings::choose_display();
+    if (display == library_settings::DisplayChoice::none) {
         log_line::print_waiting(log_line::Level::warning,
                                 "no window: no display to show it on (neither DISPLAY nor WAYLAND_DISPLAY is set)");
         return;
@@ -90,8 +91,8 @@ void InitWindow(int width, int height, const char* title) {
     frame_clock::start(state.clock, frame_clock::now());
     window::read_events(state.window, state.keys, state.surface);
     display_loss::window_opened(state.display_watch);
-    log_line::print(log_line::Level::info, "window \"%s\" open, %d x %d pixels", title != nullptr ? title : "",
-                    width, height);
+    log_line::print(log_line::Level::info, "window \"%s\" open, %d x %d pixels, on %s", title != nullptr ? title : "",
+                    width, height, library_settings::display_in_use(display).c_str());
     if ((state.window.config_flags & FLAG_VSYNC_HINT) != 0) frame_clock::report_no_vertical_sync();
 }
 
