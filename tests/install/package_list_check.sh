@@ -9,7 +9,7 @@
 # The files the build used:
 #   - those named in its rules (build.ninja): the compiler and tools, the libraries it links,
 #     and the CMake files it read at its configure step, packages' own configuration included;
-#   - the programs and libraries CMake found (its cache), where the build names them too;
+#   - the programs CMake found (its cache), which its configure step may have run;
 #   - the headers the compiler read (ninja's log of them, after a build).
 # Files of the project and of the build folder are its own. A file outside them that no
 # package owns fails too: a fresh machine would not have it either. Skips (status 77) where the
@@ -83,11 +83,12 @@ installed_closure() {
 used_files() {
     # Every path that stands as a word of its own (or after -I, = or a quote) in the rules.
     grep -ohP '(?:^|(?<=[\s="]))/[^\s;:"$]+' "$build_dir"/build.ninja "$build_dir"/CMakeFiles/rules.ninja 2>/dev/null || true
-    # Programs and libraries CMake found, if the build names them: ones found and never used
-    # (an optional part of a library's package) do not count.
+    # The programs CMake found, which its configure step may have run (pkg-config). The
+    # libraries it found count where the rules above name them: one found and never linked (an
+    # optional part of a library's package) does not.
     sed -n 's/^[A-Za-z0-9_]*:FILEPATH=\(\/.*\)$/\1/p' "$build_dir/CMakeCache.txt" | tr ';' '\n' |
         while IFS= read -r found; do
-            if grep -qF "$found" "$build_dir/build.ninja"; then echo "$found"; fi
+            if [ -x "$found" ]; then echo "$found"; fi
         done
     ninja -C "$build_dir" -t deps 2>/dev/null | sed -n 's/^[[:space:]]\+\(\/.*\)$/\1/p'
 }
@@ -161,7 +162,7 @@ awk -F '\t' '
 ' "$work/present" "$work/files" >"$work/missing"
 
 if [ ! -s "$work/missing" ]; then
-    echo "every file the build used comes from the project, its build or a package the scripts install ($(wc -l <"$work/files") files of $(wc -l <"$work/present") packages checked)"
+    echo "every file the build used comes from the project, its build or a package the scripts install ($(wc -l <"$work/files") files, against $(wc -l <"$work/present") packages)"
     exit 0
 fi
 awk -F '\t' '
