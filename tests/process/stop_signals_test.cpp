@@ -176,7 +176,7 @@ TEST(StopSignals, AShutdownThatDoesNotComeIsEndedByTheStopsSignalOnTheOneThread)
             install_stop_signals();
             std::raise(SIGHUP);
             if (test_support::thread_count(getpid()) != 1) _exit(4);
-            sleep(60);
+            sleep(20);
             _exit(3);
         },
         ::testing::KilledBySignal(SIGHUP), "");
