@@ -64,6 +64,15 @@ std::optional<char> run_state(pid_t process) {
     return state;
 }
 
+std::optional<int> thread_count(pid_t process) {
+    std::error_code error;
+    std::filesystem::directory_iterator threads("/proc/" + std::to_string(process) + "/task", error);
+    if (error) return std::nullopt;
+    int count = 0;
+    for ([[maybe_unused]] const auto& thread : threads) ++count;
+    return count;
+}
+
 std::optional<int> open_sockets(pid_t process) {
     std::error_code error;
     std::filesystem::directory_iterator descriptors("/proc/" + std::to_string(process) + "/fd", error);

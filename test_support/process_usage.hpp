@@ -1,6 +1,6 @@
 // What a running process has used so far, read from /proc: its processor time and its peak
-// resident memory; and what it is doing now. All can be read only while the process lives (or
-// until it is reaped).
+// resident memory; and what it is doing now, on how many threads. All can be read only while
+// the process lives (or until it is reaped).
 #pragma once
 
 #include <sys/types.h>
@@ -19,6 +19,9 @@ std::optional<long> peak_resident_kib(pid_t process);
 // Its state letter: 'R' running, 'S' waiting for something (a read, a write, a sleep), 'T'
 // stopped, 'Z' ended and not reaped, ...; nothing when it cannot be read.
 std::optional<char> run_state(pid_t process);
+
+// How many threads it runs; nothing when it cannot be read.
+std::optional<int> thread_count(pid_t process);
 
 // How many sockets it holds open; nothing when it cannot be read.
 std::optional<int> open_sockets(pid_t process);

@@ -1,7 +1,9 @@
 #include "game_window.hpp"
 
 #include <cstdlib>
+#include <cstring>
 #include <exception>
+#include <thread>
 
 namespace e2e {
 
@@ -15,6 +17,29 @@ std::unique_ptr<ChildProcess> start_game(const std::filesystem::path& working_fo
     setup.file_size_limit = file_size_limit;
     setup.environment = environment;
     return std::make_unique<ChildProcess>(PLONKO_PATH, setup);
+}
+
+Clock::time_point send_stops(pid_t game, const Stops& stops) {
+    const Clock::time_point first = Clock::now();
+    for (const int signal_number : stops) {
+        kill(game, signal_number);
+        std::this_thread::sleep_for(std::chrono::milliseconds{100});
+    }
+    return first;
+}
+
+std::string mismatch_after_stops(ChildProcess& game, const Stops& stops, Clock::time_point first_sent) {
+    const std::optional<int> status = game.wait_for_exit(test_support::GENEROUS_WAIT);
+    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - first_sent);
+    if (!status) return "still running after the stop";
+    const std::string seen = "; standard error:\n" + game.standard_error();
+    if (game.end_signal() != stops.back()) {
+        return "ended by signal " + std::to_string(game.end_signal()) + " with status " + std::to_string(*status) +
+               ", not by " + sigabbrev_np(stops.back()) + seen;
+    }
+    if (took > STOP_BOUND) return "ended " + std::to_string(took.count()) + " ms after the stop" + seen;
+    if (game.standard_error().find("plonko:") != std::string::npos) return "a message" + seen;
+    return "";
 }
 
 std::string mismatch_after_a_lost_display(ChildProcess& game) {

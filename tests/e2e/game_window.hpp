@@ -58,6 +58,25 @@ struct HeldDisplay {
     pid_t server;
 };
 
+using Clock = std::chrono::steady_clock;
+
+// How long a stop may take to end the game, also when the display does not answer: the
+// README's second, with room for a loaded machine, and short of a grace several times the
+// game's own.
+inline constexpr std::chrono::seconds STOP_BOUND{3};
+
+// The stop signals a test sends the game, one after the other: a single stop, or a second one
+// soon after, as an impatient player presses Ctrl+C twice.
+using Stops = std::vector<int>;
+
+// Sends them, a tenth of a second apart; returns when the first was sent.
+Clock::time_point send_stops(pid_t game, const Stops& stops);
+
+// What is wrong with how the game ended after the stops, the first sent at the moment given,
+// or "" when nothing is: it ended by the last stop's signal (the first's after the normal
+// shutdown or the watch, the second's at once), within STOP_BOUND, with no message.
+std::string mismatch_after_stops(ChildProcess& game, const Stops& stops, Clock::time_point first_sent);
+
 // What is wrong with how a game ended whose display went away at some moment of its start, or
 // "" when nothing is: it ended within a generous bound with status 101, as a window that could
 // not be created (its warning on standard output, the message on standard error) while the

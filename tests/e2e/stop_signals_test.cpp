@@ -1,9 +1,13 @@
 // The signals that ask the game to stop, as a user's system sends them: a kill while the window
-// is still being opened, the terminal closed during a recording, and a kill while standard
-// output is a pipe whose reader has stopped reading. Each ends the game through its normal
-// shutdown, with status 0. So does a stop, or two, while the display does not answer at all,
-// though then the game cannot get through its normal shutdown.
+// is still being opened, the terminal closed during a recording, a kill while standard output
+// is a pipe whose reader has stopped reading, and Ctrl+C in a shell's loop of games. Each ends
+// the game through its normal shutdown, and then by that signal, so the loop ends with it. A
+// stop, or two, while the display does not answer at all ends the game by the signal too,
+// within a second, though then the game cannot get through its normal shutdown. All the while
+// the game runs on one thread.
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 #include <chrono>
 #include <csignal>
@@ -19,17 +23,6 @@
 
 namespace e2e {
 namespace {
-
-// The signals a test sends, one after the other: a single stop, or a second one soon after, as
-// an impatient player presses Ctrl+C twice.
-using Stops = std::vector<int>;
-
-void send(pid_t game, const Stops& stops) {
-    for (const int signal_number : stops) {
-        kill(game, signal_number);
-        std::this_thread::sleep_for(std::chrono::milliseconds{100});
-    }
-}
 
 std::string name_of(const Stops& stops) {
     std::string name;
@@ -55,7 +48,7 @@ void PrintTo(const WhileOpening& opening, std::ostream* out) { *out << name_of(o
 
 class StopSignalsWhileTheWindowOpens : public ::testing::TestWithParam<WhileOpening> {};
 
-TEST_P(StopSignalsWhileTheWindowOpens, EndTheGameWithStatusZero) {
+TEST_P(StopSignalsWhileTheWindowOpens, EndTheGameByTheirSignalWithinASecond) {
     std::string error;
     std::optional<test_support::VirtualDisplay> display = test_support::VirtualDisplay::start(error);
     ASSERT_TRUE(display) << error;
@@ -66,13 +59,9 @@ TEST_P(StopSignalsWhileTheWindowOpens, EndTheGameWithStatusZero) {
     // the middle of opening its window.
     ASSERT_TRUE(test_support::wait_for([&] { return test_support::open_sockets(game->pid()).value_or(0) > 0; }))
         << "never connected to the display";
-    send(game->pid(), GetParam().stops);
+    const Clock::time_point sent = send_stops(game->pid(), GetParam().stops);
     if (GetParam().display_answers_again) held.release();
-    const std::optional<int> status = game->wait_for_exit(test_support::GENEROUS_WAIT);
-    ASSERT_TRUE(status) << "still running after the stop";
-    EXPECT_EQ(*status, 0) << "ended by signal " << game->end_signal() << "; standard error:\n"
-                          << game->standard_error();
-    EXPECT_EQ(game->standard_error().find("plonko:"), std::string::npos) << game->standard_error();
+    EXPECT_EQ(mismatch_after_stops(*game, GetParam().stops, sent), "");
 }
 
 class StopSignalsInAWindow : public GameWindow {};
@@ -80,9 +69,9 @@ class StopSignalsInAWindow : public GameWindow {};
 class StopSignalsOnAStalledDisplay : public GameWindow, public ::testing::WithParamInterface<Stops> {};
 
 // The server stops answering while a recording runs: the game is held inside the library at its
-// next frame. The stop still ends it with status 0, and the recording keeps the frames so far
-// in a complete file.
-TEST_P(StopSignalsOnAStalledDisplay, EndTheGameWithStatusZeroAndLeaveACompleteRecording) {
+// next frame. The stop still ends it, by its signal and within a second, and the recording
+// keeps the frames so far in a complete file.
+TEST_P(StopSignalsOnAStalledDisplay, EndTheGameByTheirSignalWithinASecondAndLeaveACompleteRecording) {
     ASSERT_NO_FATAL_FAILURE(launch());
     ASSERT_TRUE(wait_for_screen([](const Picture& picture) { return unturned_piece(picture).has_value(); }));
     ASSERT_NO_FATAL_FAILURE(start_recording());
@@ -90,11 +79,8 @@ TEST_P(StopSignalsOnAStalledDisplay, EndTheGameWithStatusZeroAndLeaveACompleteRe
     // The falling piece changes the picture at least every half second, and the game then
     // waits for the server to take the frame.
     std::this_thread::sleep_for(std::chrono::seconds{1});
-    send(process().pid(), GetParam());
-    const std::optional<int> status = process().wait_for_exit(test_support::GENEROUS_WAIT);
-    ASSERT_TRUE(status) << "still running after the stop, held by the display";
-    EXPECT_EQ(*status, 0) << "ended by signal " << process().end_signal() << "; standard error:\n"
-                          << process().standard_error();
+    const Clock::time_point sent = send_stops(process().pid(), GetParam());
+    EXPECT_EQ(mismatch_after_stops(process(), GetParam(), sent), "");
     const auto recording = test_support::read_gif(recording_file().string());
     ASSERT_TRUE(recording) << "not a complete GIF";
     EXPECT_GT(recording->frames.size(), 0u);
@@ -108,20 +94,28 @@ INSTANTIATE_TEST_SUITE_P(Stops, StopSignalsOnAStalledDisplay,
                          ::testing::Values(Stops{SIGTERM}, Stops{SIGINT, SIGINT}),
                          [](const ::testing::TestParamInfo<Stops>& stops) { return name_of(stops.param); });
 
-TEST_F(StopSignalsInAWindow, SighupDuringARecordingFinishesItAndEndsTheGameWithStatusZero) {
+// The terminal is closed during a recording: the game finishes the recording, closes its
+// window and only then ends, by SIGHUP.
+TEST_F(StopSignalsInAWindow, SighupDuringARecordingFinishesItClosesTheWindowAndEndsTheGameBySighup) {
     ASSERT_NO_FATAL_FAILURE(launch());
     ASSERT_TRUE(wait_for_screen([](const Picture& picture) { return unturned_piece(picture).has_value(); }));
     ASSERT_NO_FATAL_FAILURE(start_recording());
-    kill(process().pid(), SIGHUP);
-    const std::optional<int> status = process().wait_for_exit(test_support::GENEROUS_WAIT);
-    ASSERT_TRUE(status) << "still running after SIGHUP";
-    EXPECT_EQ(*status, 0) << "ended by signal " << process().end_signal();
+    const Clock::time_point sent = send_stops(process().pid(), {SIGHUP});
+    EXPECT_EQ(mismatch_after_stops(process(), {SIGHUP}, sent), "");
     const auto recording = test_support::read_gif(recording_file().string());
     ASSERT_TRUE(recording) << "not a complete GIF";
-    EXPECT_NE(process().standard_output().find("INFO: recording saved: screenrec000.gif, " +
-                                               std::to_string(recording->frames.size()) + " frames\n"),
-              std::string::npos)
-        << process().standard_output();
+    const std::string out = process().standard_output();
+    const std::string saved =
+        "INFO: recording saved: screenrec000.gif, " + std::to_string(recording->frames.size()) + " frames\n";
+    EXPECT_NE(out.find(saved), std::string::npos) << out;
+    EXPECT_TRUE(out.ends_with("INFO: window closed\n")) << out;
+}
+
+// The game at play takes no thread besides its own, for its stops or anything else.
+TEST_F(StopSignalsInAWindow, TheGamePlaysOnOneThread) {
+    ASSERT_NO_FATAL_FAILURE(launch());
+    ASSERT_TRUE(wait_for_screen([](const Picture& picture) { return unturned_piece(picture).has_value(); }));
+    EXPECT_EQ(test_support::thread_count(process().pid()), 1);
 }
 
 // The reader of the game's standard output has stopped reading and the pipe is full from the
@@ -138,10 +132,49 @@ TEST_F(StopSignalsInAWindow, AReaderThatStoppedReadingNeitherFreezesTheWindowNor
     }
     ASSERT_NO_FATAL_FAILURE(toggle_pause_and_wait(true));
     ASSERT_NO_FATAL_FAILURE(toggle_pause_and_wait(false));
-    kill(process().pid(), SIGTERM);
-    const std::optional<int> status = process().wait_for_exit(test_support::GENEROUS_WAIT);
-    ASSERT_TRUE(status) << "still running after SIGTERM";
-    EXPECT_EQ(*status, 0) << "ended by signal " << process().end_signal();
+    const Clock::time_point sent = send_stops(process().pid(), {SIGTERM});
+    EXPECT_EQ(mismatch_after_stops(process(), {SIGTERM}, sent), "");
+}
+
+// Kills every process of a session when it goes away, those a failed test leaves running too.
+struct EndedSession {
+    ~EndedSession() {
+        if (leader > 0) kill(-leader, SIGKILL);
+    }
+    pid_t leader = -1;
+};
+
+// A shell runs the game three times over in a session of its own, as in a terminal: Ctrl+C goes
+// to every process of the session's foreground, the shell's and the game's. The game ends by
+// SIGINT, so the shell, which waited for it, ends the loop and itself by SIGINT too, at the
+// first Ctrl+C. A game that ended with status 0 would have the shell go on with the next round.
+TEST(StopSignalsInAShellLoop, CtrlCEndsTheLoopAtTheFirstGame) {
+    const std::string setsid = test_support::find_program("setsid");
+    const std::string bash = test_support::find_program("bash");
+    if (setsid.empty() || bash.empty()) GTEST_SKIP() << "no setsid or bash here";
+    std::string error;
+    const std::optional<test_support::VirtualDisplay> display = test_support::VirtualDisplay::start(error);
+    ASSERT_TRUE(display) << error;
+    const test_support::ScratchFolder work{"plonko-e2e"};
+    test_support::ChildSetup setup;
+    setup.arguments = {bash, "-c", "for round in 1 2 3; do \"$0\"; done", PLONKO_PATH};
+    setup.working_folder = work.path();
+    setup.display = display->name();
+    ChildProcess shell(setsid, setup);
+    EndedSession session;
+    const std::string opened = "INFO: window \"" + WINDOW_TITLE + "\" open";
+    ASSERT_TRUE(test_support::wait_for([&] {
+        return shell.standard_output().find(opened) != std::string::npos || !shell.running();
+    })) << "the first game never opened its window";
+    // setsid(1) makes the session in the process it runs in, which then runs the shell.
+    ASSERT_EQ(getsid(shell.pid()), shell.pid()) << "not in a session of its own";
+    session.leader = shell.pid();
+    kill(-shell.pid(), SIGINT);
+    const std::optional<int> status = shell.wait_for_exit(test_support::GENEROUS_WAIT);
+    const std::string out = shell.standard_output();
+    ASSERT_TRUE(status) << "the loop went on after Ctrl+C; standard output:\n" << out;
+    EXPECT_EQ(shell.end_signal(), SIGINT) << "exit status " << *status;
+    EXPECT_EQ(out.find(opened), out.rfind(opened)) << "a second game started:\n" << out;
 }
 
 }  // namespace

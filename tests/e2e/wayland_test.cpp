@@ -1,8 +1,10 @@
 // The game on a Wayland desktop with no X server beside it, under a private headless
 // compositor: its window floats at its own fixed size with the right first frame, the keys move
-// the piece, Escape and the compositor's close request end it with status 0, and a compositor
-// that goes away ends it as a lost X display does; with neither display variable set it finds
-// the compositor on its default socket; beside an X server it still opens through X11. Where no compositor can start here, the tests skip and say why.
+// the piece, Escape and the compositor's close request end it with status 0 and SIGTERM by
+// SIGTERM, also when the compositor no longer answers, and a compositor that goes away ends it
+// as a lost X display does; with neither display variable set it finds the compositor on its
+// default socket; beside an X server it still opens through X11. Where no compositor can start
+// here, the tests skip and say why.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -176,18 +178,22 @@ void PrintTo(Closing closing, std::ostream* out) {
 
 class WaylandExits : public OnWayland, public ::testing::WithParamInterface<Closing> {};
 
-TEST_P(WaylandExits, EndTheGameWithStatusZero) {
+// Each closes the window; the window's own ways end the game with status 0, a stop by its signal.
+TEST_P(WaylandExits, CloseTheWindowAndEndTheGame) {
     ASSERT_NO_FATAL_FAILURE(launch());
     ASSERT_TRUE(wait_for_screen([](const Picture& picture) { return unturned_piece(picture).has_value(); }));
-    switch (GetParam()) {
-        case Closing::EscapeKey: ASSERT_TRUE(compositor_->tap("Escape")); break;
-        case Closing::CloseRequest: ASSERT_TRUE(compositor_->command(GAME + " kill")); break;
-        case Closing::Sigterm: kill(game_->pid(), SIGTERM); break;
+    if (GetParam() == Closing::Sigterm) {
+        const Clock::time_point sent = send_stops(game_->pid(), {SIGTERM});
+        EXPECT_EQ(mismatch_after_stops(*game_, {SIGTERM}, sent), "");
+    } else {
+        ASSERT_TRUE(GetParam() == Closing::EscapeKey ? compositor_->tap("Escape")
+                                                     : compositor_->command(GAME + " kill"));
+        const std::optional<int> status = wait_for_exit();
+        ASSERT_TRUE(status) << "still running";
+        EXPECT_EQ(*status, 0) << "ended by signal " << game_->end_signal() << "; standard error:\n"
+                              << game_->standard_error();
+        EXPECT_EQ(game_->standard_error().find("plonko:"), std::string::npos) << game_->standard_error();
     }
-    const std::optional<int> status = wait_for_exit();
-    ASSERT_TRUE(status) << "still running";
-    EXPECT_EQ(*status, 0) << "standard error:\n" << game_->standard_error();
-    EXPECT_EQ(game_->standard_error().find("plonko:"), std::string::npos) << game_->standard_error();
     EXPECT_NE(game_->standard_output().find("INFO: window closed"), std::string::npos) << game_->standard_output();
 }
 
@@ -253,17 +259,15 @@ TEST_F(OnWayland, ACompositorLostWhileTheWindowOpensEndsTheGameWith101) {
     }
 }
 
-// A compositor that stops answering, held stopped: a stop still ends the game, with status 0.
+// A compositor that stops answering, held stopped: a stop still ends the game, by its signal,
+// within a second.
 TEST_F(OnWayland, SigtermEndsTheGameThoughTheCompositorNoLongerAnswers) {
     ASSERT_NO_FATAL_FAILURE(launch());
     ASSERT_TRUE(wait_for_screen([](const Picture& picture) { return unturned_piece(picture).has_value(); }));
     const HeldDisplay held(compositor_->server_process());
     std::this_thread::sleep_for(std::chrono::seconds{1});
-    kill(game_->pid(), SIGTERM);
-    const std::optional<int> status = wait_for_exit();
-    ASSERT_TRUE(status) << "still running after SIGTERM, held by the compositor";
-    EXPECT_EQ(*status, 0) << "ended by signal " << game_->end_signal() << "; standard error:\n"
-                          << game_->standard_error();
+    const Clock::time_point sent = send_stops(game_->pid(), {SIGTERM});
+    EXPECT_EQ(mismatch_after_stops(*game_, {SIGTERM}, sent), "");
 }
 
 // Virtual keyboards come and go while the game starts, as a tool that types for the user does:

@@ -69,7 +69,7 @@ TEST(EntryProcess, EndsAndMessages) {
 
 // A reader that has stopped reading: the report line waits for it as any line-buffered output
 // would, and a stop signal ends the wait. The line is dropped, and the program ends as it does
-// for any stop: status 0, the window closed, no message.
+// for any stop: the window closed, no message, and then the end by that signal.
 TEST(EntryProcess, AStopSignalEndsTheWaitForAReaderThatStoppedReading) {
     test_support::ChildSetup setup;
     setup.arguments = {"clear-lines"};
@@ -81,7 +81,7 @@ TEST(EntryProcess, AStopSignalEndsTheWaitForAReaderThatStoppedReading) {
     kill(child.pid(), SIGTERM);
     const std::optional<int> status = child.wait_for_exit(test_support::GENEROUS_WAIT);
     ASSERT_TRUE(status) << "still waiting for the reader after SIGTERM";
-    EXPECT_EQ(*status, 0) << "ended by signal " << child.end_signal();
+    EXPECT_EQ(child.end_signal(), SIGTERM) << "exit status " << *status;
     EXPECT_EQ(child.standard_error(), "CloseWindow called 1 times\n");
 }
 

@@ -3,7 +3,8 @@
 //   clear-lines    five O pieces fill the two bottom rows; a gravity step removes them
 //   unseedable     the random generator cannot be seeded
 //   no-window      the window cannot be created
-// After the run it writes on standard error how often CloseWindow was called.
+// After the run it writes on standard error how often CloseWindow was called, and then ends as
+// the program does: after a stop, by the stop's signal.
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -63,5 +64,6 @@ int main(int argc, char** argv) {
     }
     const int status = run_plonko();
     std::fprintf(stderr, "CloseWindow called %zu times\n", recording_double::calls_named("CloseWindow").size());
+    if (status == 0) end_by_the_stop_signal();  // as the program's main does
     return status;
 }
