@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "canvas.hpp"
+#include "frame_timer.hpp"
 #include "library_settings.hpp"
 #include "log_line.hpp"
 #include "raylib.h"
@@ -86,13 +87,13 @@ void InitWindow(int width, int height, const char* title) {
 
     canvas::clear(state.surface.canvas, BLACK);
     window_surface::present(state.surface, state.window.handle);
-    frame_clock::sharpen_wake_ups();
-    frame_clock::start(state.clock, frame_clock::now());
+    frame_timer::sharpen_wake_ups();
+    frame_clock::start(state.clock, frame_timer::now());
     window::read_events(state.window, state.keys, state.surface);
     display_loss::window_opened(state.display_watch);
     log_line::print(log_line::Level::info, "window \"%s\" open, %d x %d pixels", title != nullptr ? title : "",
                     width, height);
-    if ((state.window.config_flags & FLAG_VSYNC_HINT) != 0) frame_clock::report_no_vertical_sync();
+    if ((state.window.config_flags & FLAG_VSYNC_HINT) != 0) frame_timer::report_no_vertical_sync();
 }
 
 void BeginDrawing(void) {
@@ -116,8 +117,8 @@ void EndDrawing(void) {
     if (drawing_list::draw_frame(state.drawing, state.surface.canvas, window_surface::shows_last_frame(state.surface))) {
         window_surface::present(state.surface, state.window.handle);
     }
-    frame_clock::wait_out_frame(state.clock);
-    frame_clock::begin_pass(state.clock, frame_clock::now());
+    frame_timer::wait_out_frame(state.clock);
+    frame_clock::begin_pass(state.clock, frame_timer::now());
     window_captures::record_frame(state.captures, state.surface.canvas, state.clock.last_frame_seconds);
     window::read_events(state.window, state.keys, state.surface);
     window_captures::handle_capture_keys(state.captures, state.keys, state.surface.canvas);
@@ -152,7 +153,7 @@ void CloseWindow(void) {
 void SetTargetFPS(int fps) {
     LayerState& state = layer();
     frame_clock::set_target_fps(state.clock, fps);
-    if (window::is_open(state.window)) frame_clock::report_target(fps);
+    if (window::is_open(state.window)) frame_timer::report_target(fps);
 }
 
 float GetFrameTime(void) { return layer().clock.last_frame_seconds; }

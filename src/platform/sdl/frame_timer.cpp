@@ -1,4 +1,4 @@
-#include "frame_clock.hpp"
+#include "frame_timer.hpp"
 
 #include <sys/prctl.h>
 
@@ -7,10 +7,10 @@
 
 #include "log_line.hpp"
 
-namespace frame_clock {
+namespace frame_timer {
 namespace {
 
-constexpr std::int64_t NANOSECONDS_PER_SECOND = 1'000'000'000;
+using frame_clock::NANOSECONDS_PER_SECOND;
 
 void sleep_until(std::int64_t deadline) {
     timespec wake_at{};
@@ -23,28 +23,6 @@ void sleep_until(std::int64_t deadline) {
 
 }  // namespace
 
-void start(FrameClock& clock, std::int64_t at) {
-    clock.pass_start = at;
-    clock.last_frame_seconds = 0.0f;
-}
-
-void set_target_fps(FrameClock& clock, int fps) {
-    // Rounded up, so that a frame is never shorter than 1/fps s.
-    clock.target_nanoseconds = fps > 0 ? (NANOSECONDS_PER_SECOND + fps - 1) / fps : 0;
-}
-
-std::int64_t frame_end(const FrameClock& clock, std::int64_t drawn_at) {
-    // Counted from when this pass really began, after the last wake-up, late as it may have been.
-    const std::int64_t end = clock.pass_start + clock.target_nanoseconds;
-    return drawn_at >= end ? drawn_at : end;
-}
-
-void begin_pass(FrameClock& clock, std::int64_t at) {
-    clock.last_frame_seconds =
-        static_cast<float>(static_cast<double>(at - clock.pass_start) / NANOSECONDS_PER_SECOND);
-    clock.pass_start = at;
-}
-
 void sharpen_wake_ups() {
     // 1 ns is the least the system takes; where it refuses, the default slack stays.
     prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
@@ -56,9 +34,9 @@ std::int64_t now() {
     return static_cast<std::int64_t>(time.tv_sec) * NANOSECONDS_PER_SECOND + time.tv_nsec;
 }
 
-void wait_out_frame(FrameClock& clock) {
+void wait_out_frame(frame_clock::FrameClock& clock) {
     const std::int64_t drawn_at = now();
-    const std::int64_t end = frame_end(clock, drawn_at);
+    const std::int64_t end = frame_clock::frame_end(clock, drawn_at);
     if (end > drawn_at) sleep_until(end);
 }
 
@@ -75,4 +53,4 @@ void report_no_vertical_sync() {
                     "vertical sync asked for, but this drawing path has none: frames are paced by the timer");
 }
 
-}  // namespace frame_clock
+}  // namespace frame_timer
