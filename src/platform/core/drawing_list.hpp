@@ -77,6 +77,13 @@ struct Frames {
 // Keeps one call, and its text. A clear starts the list afresh.
 void add(List& list, const Call& call, std::string_view text);
 
+// The header's drawing calls, kept: ClearBackground, DrawLine, DrawRectangle and DrawText (a
+// null text is no call).
+void keep_clear(List& list, Color color);
+void keep_line(List& list, int start_x, int start_y, int end_x, int end_y, Color color);
+void keep_rectangle(List& list, int x, int y, int width, int height, Color color);
+void keep_text(List& list, const char* text, int x, int y, int font_size, Color color);
+
 // Draws the calls kept, in order.
 void draw(const List& list, canvas::Canvas& canvas);
 

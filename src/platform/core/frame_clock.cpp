@@ -1,5 +1,7 @@
 #include "frame_clock.hpp"
 
+#include <cstdio>
+
 namespace frame_clock {
 
 void start(FrameClock& clock, std::int64_t at) {
@@ -22,6 +24,13 @@ void begin_pass(FrameClock& clock, std::int64_t at) {
     clock.last_frame_seconds =
         static_cast<float>(static_cast<double>(at - clock.pass_start) / NANOSECONDS_PER_SECOND);
     clock.pass_start = at;
+}
+
+std::string target_report(int fps) {
+    if (fps <= 0) return "no target frame time: frames run as fast as they are drawn";
+    char text[64];
+    std::snprintf(text, sizeof text, "target frame time %.2f ms (%d frames a second)", 1000.0 / fps, fps);
+    return text;
 }
 
 }  // namespace frame_clock

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace frame_clock {
 
@@ -33,5 +34,13 @@ std::int64_t frame_end(const FrameClock& clock, std::int64_t drawn_at);
 
 // The next pass begins at the given time: the frame just ended is the last frame time.
 void begin_pass(FrameClock& clock, std::int64_t at);
+
+// What the log line of the target frame time says, for an open window.
+std::string target_report(int fps);
+
+// What the log line for a vertical sync asked for says: the frames are drawn in software, and
+// the timer alone paces them.
+inline constexpr const char NO_VERTICAL_SYNC_REPORT[] =
+    "vertical sync asked for, but this drawing path has none: frames are paced by the timer";
 
 }  // namespace frame_clock

@@ -40,17 +40,8 @@ void wait_out_frame(frame_clock::FrameClock& clock) {
     if (end > drawn_at) sleep_until(end);
 }
 
-void report_target(int fps) {
-    if (fps > 0) {
-        log_line::print(log_line::Level::info, "target frame time %.2f ms (%d frames a second)", 1000.0 / fps, fps);
-    } else {
-        log_line::print(log_line::Level::info, "no target frame time: frames run as fast as they are drawn");
-    }
-}
+void report_target(int fps) { log_line::print(log_line::Level::info, "%s", frame_clock::target_report(fps).c_str()); }
 
-void report_no_vertical_sync() {
-    log_line::print(log_line::Level::info,
-                    "vertical sync asked for, but this drawing path has none: frames are paced by the timer");
-}
+void report_no_vertical_sync() { log_line::print(log_line::Level::info, "%s", frame_clock::NO_VERTICAL_SYNC_REPORT); }
 
 }  // namespace frame_timer

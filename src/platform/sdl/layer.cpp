@@ -5,8 +5,6 @@
 
 #include <SDL.h>
 
-#include <string_view>
-
 #include "canvas.hpp"
 #include "frame_timer.hpp"
 #include "library_settings.hpp"
@@ -36,11 +34,10 @@ void give_up(LayerState& state, const char* what) {
     quit_library(state);
 }
 
-// Without a window there is no canvas, and the drawing calls do nothing.
-void keep(const drawing_list::Call& call, std::string_view text = {}) {
+// The frame's list of drawing calls, or none without a window: the drawing calls then do nothing.
+drawing_list::List* drawing() {
     LayerState& state = layer();
-    if (state.surface.canvas.pixels == nullptr) return;
-    drawing_list::add(state.drawing.current, call, text);
+    return state.surface.canvas.pixels == nullptr ? nullptr : &state.drawing.current;
 }
 
 }  // namespace
@@ -166,19 +163,20 @@ bool IsKeyPressed(int key) { return keyboard::is_pressed(layer().keys, key); }
 
 // Drawing: each call is only kept in the frame's list.
 
-void ClearBackground(Color color) { keep({.kind = drawing_list::Kind::clear, .color = color}); }
+void ClearBackground(Color color) {
+    if (drawing_list::List* list = drawing()) drawing_list::keep_clear(*list, color);
+}
 
 void DrawLine(int startPosX, int startPosY, int endPosX, int endPosY, Color color) {
-    keep({.kind = drawing_list::Kind::line, .color = color, .x = startPosX, .y = startPosY, .end_x = endPosX,
-          .end_y = endPosY});
+    if (drawing_list::List* list = drawing()) {
+        drawing_list::keep_line(*list, startPosX, startPosY, endPosX, endPosY, color);
+    }
 }
 
 void DrawRectangle(int posX, int posY, int width, int height, Color color) {
-    keep({.kind = drawing_list::Kind::rectangle, .color = color, .x = posX, .y = posY, .width = width,
-          .height = height});
+    if (drawing_list::List* list = drawing()) drawing_list::keep_rectangle(*list, posX, posY, width, height, color);
 }
 
 void DrawText(const char* text, int posX, int posY, int fontSize, Color color) {
-    if (text == nullptr) return;
-    keep({.kind = drawing_list::Kind::text, .color = color, .x = posX, .y = posY, .font_size = fontSize}, text);
+    if (drawing_list::List* list = drawing()) drawing_list::keep_text(*list, text, posX, posY, fontSize, color);
 }
