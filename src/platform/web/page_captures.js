@@ -79,7 +79,7 @@ mergeInto(LibraryManager.library, {
       button.disabled = false;
       button.addEventListener('click', () => {
         capture();
-        PlonkoCaptures.canvas().focus();
+        PlonkoCaptures.canvas().focus({ preventScroll: true });
       });
     };
     offer('screenshot', PlonkoCaptures.screenshot);
