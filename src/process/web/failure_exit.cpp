@@ -1,5 +1,6 @@
-// In the browser the failure goes to the console's error stream and takes the canvas's place on
-// the page, where the player looks (the page's element #message).
+// In the browser the failure goes to the console's error stream, after the program's name, and
+// the message takes the canvas's place on the page, where the player looks (the page's element
+// #message).
 #include "failure_exit.hpp"
 
 #include <emscripten.h>
@@ -7,12 +8,12 @@
 namespace {
 
 EM_JS(void, show_failure, (const char* message), {
-    const line = 'plonko: ' + UTF8ToString(message);
-    console.error(line);
+    const text = UTF8ToString(message);
+    console.error('plonko: ' + text);
     const shown = document.getElementById('message');
     const canvas = document.getElementById('screen');
     if (shown) {
-        shown.textContent = line;
+        shown.textContent = text;
         shown.hidden = false;
     }
     if (canvas) canvas.hidden = true;
