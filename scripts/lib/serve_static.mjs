@@ -1,0 +1,118 @@
+// Serves one folder over HTTP on 127.0.0.1 only, for playing and testing the web version:
+//   node scripts/lib/serve_static.mjs FOLDER [PORT]
+// PORT 0 (the default) takes any free port. Its first line, once it listens, is
+// "serving http://127.0.0.1:PORT/". It ends on SIGTERM or SIGINT.
+// Only files inside the folder are served: a path that leaves it, hides a NUL, or cannot be
+// decoded is refused, and so is any method but GET and HEAD.
+import { createReadStream, realpathSync, statSync } from 'node:fs';
+import { createServer } from 'node:http';
+import path from 'node:path';
+import process from 'node:process';
+
+// The types the page is made of; .wasm must be application/wasm for the browser to stream it.
+const TYPES = {
+    '.html': 'text/html; charset=utf-8',
+    '.js': 'text/javascript; charset=utf-8',
+    '.mjs': 'text/javascript; charset=utf-8',
+    '.wasm': 'application/wasm',
+    '.png': 'image/png',
+    '.css': 'text/css; charset=utf-8',
+    '.json': 'application/json',
+    '.webm': 'video/webm',
+};
+
+function usage(message) {
+    process.stderr.write(`serve_static: ${message}\nusage: node serve_static.mjs FOLDER [PORT]\n`);
+    process.exit(2);
+}
+
+const [folderArgument, portArgument = '0'] = process.argv.slice(2);
+if (!folderArgument) usage('no folder given');
+if (!/^\d+$/.test(portArgument) || Number(portArgument) > 65535) usage(`not a port: ${portArgument}`);
+let root;
+try {
+    root = realpathSync(folderArgument);
+    if (!statSync(root).isDirectory()) usage(`not a folder: ${folderArgument}`);
+} catch {
+    usage(`no such folder: ${folderArgument}`);
+}
+
+// The file a request's path names inside the root, or null when the path is not one to serve.
+function fileFor(requestUrl) {
+    const rawPath = requestUrl.split(/[?#]/, 1)[0];
+    let decoded;
+    try {
+        decoded = decodeURIComponent(rawPath);
+    } catch {
+        return null;  // a broken %-escape
+    }
+    if (!decoded.startsWith('/') || decoded.includes('\0') || decoded.includes('\\')) return null;
+    // Any ".." segment is refused outright, rather than resolved and then checked.
+    if (decoded.split('/').includes('..')) return null;
+    const relative = decoded.endsWith('/') ? `${decoded}index.html` : decoded;
+    const file = path.join(root, relative);
+    let real;
+    try {
+        real = realpathSync(file);  // a link inside the folder must not lead out of it either
+    } catch {
+        return { missing: true };
+    }
+    if (real !== root && !real.startsWith(root + path.sep)) return null;
+    return { file: real };
+}
+
+function answer(response, status, text) {
+    response.writeHead(status, { 'Content-Type': 'text/plain; charset=utf-8', 'Content-Length': Buffer.byteLength(text) });
+    response.end(text);
+}
+
+const server = createServer((request, response) => {
+    if (request.method !== 'GET' && request.method !== 'HEAD') {
+        response.setHeader('Allow', 'GET, HEAD');
+        answer(response, 405, 'method not allowed\n');
+        return;
+    }
+    const found = fileFor(request.url ?? '/');
+    if (found === null) {
+        answer(response, 400, 'bad path\n');
+        return;
+    }
+    let stats;
+    try {
+        stats = found.missing ? null : statSync(found.file);
+    } catch {
+        stats = null;
+    }
+    if (!stats || !stats.isFile()) {
+        answer(response, 404, 'not found\n');
+        return;
+    }
+    response.writeHead(200, {
+        'Content-Type': TYPES[path.extname(found.file).toLowerCase()] ?? 'application/octet-stream',
+        'Content-Length': stats.size,
+        'Cache-Control': 'no-cache',
+    });
+    if (request.method === 'HEAD') {
+        response.end();
+        return;
+    }
+    createReadStream(found.file)
+        .on('error', () => response.destroy())
+        .pipe(response);
+});
+
+server.on('error', (error) => {
+    process.stderr.write(`serve_static: ${error.message}\n`);
+    process.exit(1);
+});
+server.listen(Number(portArgument), '127.0.0.1', () => {
+    process.stdout.write(`serving http://127.0.0.1:${server.address().port}/\n`);
+});
+
+for (const signal of ['SIGTERM', 'SIGINT']) {
+    process.on(signal, () => {
+        server.close();
+        server.closeAllConnections();
+        process.exit(0);
+    });
+}
