@@ -8,8 +8,9 @@
 //
 // Frames are seen inside the page, through the canvas's putImageData, wrapped before the page's
 // scripts run: the layer hands the canvas a frame only when its picture changed, so while frames
-// are timed the page is given a P key tap every few milliseconds, and each frame then shows
-// "Paused" come or go.
+// are timed the paused piece sweeps from wall to wall, one column a frame, under held keys that
+// change twice a sweep. (A key tapped every few milliseconds would change every frame too, but
+// it slows the page's timers and makes its frames longer.)
 import { readFileSync, readdirSync } from 'node:fs';
 import path from 'node:path';
 import { setTimeout as sleep } from 'node:timers/promises';
@@ -85,65 +86,66 @@ async function shareOfACore(serverPid) {
 
 // --- inside the page: each frame the canvas is given ---------------------------------------------
 
-// Runs in the page before its scripts. Records, for each putImageData, the page's clock, and two
-// things the frame shows: whether the state row shows text, and the leftmost column of the
-// falling piece's colour on the playfield.
+// Runs in the page before its scripts. Records, for each putImageData, the page's clock and the
+// leftmost and rightmost columns of the falling piece's colour on the playfield. While
+// plonkoSweep is set, it keeps the paused piece sweeping from wall to wall, Right held until the
+// piece is at the right wall, then Left until it is at the left: every frame then changes.
 function watchFrames() {
     const frames = [];
     window.plonkoFrames = frames;
+    window.plonkoSweep = false;
+    let held = null;
+    const send = (type, code) =>
+        document.getElementById('screen').dispatchEvent(new KeyboardEvent(type, { code, key: code, bubbles: true }));
+    // The key changes once the frame is handed over, before the next frame reads the keys.
+    const hold = (code) => {
+        const before = held;
+        held = code;
+        queueMicrotask(() => {
+            if (before) send('keyup', before);
+            if (code) send('keydown', code);
+        });
+    };
+    window.plonkoStartSweep = () => {
+        window.plonkoSweep = true;
+        hold('ArrowRight');
+    };
     const put = CanvasRenderingContext2D.prototype.putImageData;
     CanvasRenderingContext2D.prototype.putImageData = function (image, ...rest) {
         const at = performance.now();
         const { data, width } = image;
-        const green = (x, y) => {
-            const i = (y * width + x) * 4;
-            return data[i] === 0 && data[i + 1] === 228 && data[i + 2] === 48;
-        };
-        let stateText = false;
-        for (let y = 200; y < 220 && !stateText; ++y) {
-            for (let x = 240; x < 360; ++x) {
-                const i = (y * width + x) * 4;
-                if (data[i] === 255 && data[i + 1] === 255 && data[i + 2] === 255) {
-                    stateText = true;
-                    break;
-                }
-            }
-        }
-        let pieceColumn = -1;
-        for (let column = 0; column < 10 && pieceColumn < 0; ++column) {
+        let left = -1;
+        let right = -1;
+        for (let column = 0; column < 10; ++column) {
             for (let row = 0; row < 20; ++row) {
-                if (green(column * 20 + 10, row * 20 + 10)) {
-                    pieceColumn = column;
-                    break;
+                const i = ((row * 20 + 10) * width + column * 20 + 10) * 4;
+                if (data[i] === 0 && data[i + 1] === 228 && data[i + 2] === 48) {
+                    if (left < 0) left = column;
+                    right = column;
                 }
             }
         }
-        frames.push({ at, stateText, pieceColumn });
+        frames.push({ at, left, right });
+        if (window.plonkoSweep) {
+            if (held === 'ArrowRight' && right === 9) hold('ArrowLeft');
+            else if (held === 'ArrowLeft' && left === 0) hold('ArrowRight');
+        } else if (held) {
+            hold(null);
+        }
         return put.call(this, image, ...rest);
-    };
-    // A key down and up within one task, as a tap shorter than a frame.
-    window.plonkoTap = (code, key) => {
-        const canvas = document.getElementById('screen');
-        canvas.dispatchEvent(new KeyboardEvent('keydown', { code, key, bubbles: true }));
-        canvas.dispatchEvent(new KeyboardEvent('keyup', { code, key, bubbles: true }));
     };
 }
 
-// Frames timed for the given seconds while P is tapped every 4 ms: their lengths in ms.
+// Frame lengths in ms over the given seconds, the paused piece sweeping from wall to wall.
 async function frameLengths(page) {
-    const lengths = await page.evaluate(async (milliseconds) => {
+    return page.evaluate(async (milliseconds) => {
         const from = window.plonkoFrames.length;
-        const tapping = setInterval(() => window.plonkoTap('KeyP', 'p'), 4);
+        window.plonkoStartSweep();
         await new Promise((resolve) => setTimeout(resolve, milliseconds));
-        clearInterval(tapping);
+        window.plonkoSweep = false;
         const times = window.plonkoFrames.slice(from + 1).map(({ at }) => at);
         return times.slice(1).map((at, i) => at - times[i]);
     }, seconds * 1000);
-    // Left paused, for the presses that follow.
-    await sleep(200);
-    if (!await page.evaluate(() => window.plonkoFrames.at(-1).stateText)) await page.evaluate(() => window.plonkoTap('KeyP', 'p'));
-    await sleep(200);
-    return lengths;
 }
 
 // The presses' latencies in ms: each a key down, at a random moment, of Left and Right in turn,
@@ -161,12 +163,13 @@ async function keyLatencies(page) {
         for (let press = 0; press < count; ++press) {
             const code = press % 2 === 0 ? 'ArrowRight' : 'ArrowLeft';
             await new Promise((resolve) => setTimeout(resolve, frameMs * (1 + 2 * Math.random())));
-            const column = frames.at(-1).pieceColumn;
+            const column = frames.at(-1).left;
             const seen = frames.length;
             const sentAt = performance.now();
             send('keydown', code);
-            await waitFor(() => frames.slice(seen).some((frame) => frame.pieceColumn !== column));
-            const shown = frames.slice(seen).find((frame) => frame.pieceColumn !== column);
+            const moved = () => frames.slice(seen).find((frame) => frame.left !== column);
+            await waitFor(moved);
+            const shown = moved();
             latencies.push(shown.at - sentAt);
             send('keyup', code);
         }
@@ -211,6 +214,9 @@ async function main() {
         await sleep(SETTLE_MS);
         const game = await shareOfACore(server.pid);
 
+        // Paused, only the keys move the piece.
+        await page.keyboard.press('KeyP');
+        await sleep(300);
         const lengths = await frameLengths(page);
         const latencies = await keyLatencies(page);
         const spanS = lengths.reduce((sum, length) => sum + length, 0) / 1000;

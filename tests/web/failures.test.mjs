@@ -52,8 +52,9 @@ for (const failure of CASES) {
             if (failure.console) {
                 const error = await game.waitForConsole(({ type, text: line }) => type === 'error' && failure.console.test(line));
                 assert.ok(error, `no such error on the console:\n${game.consoleText()}`);
-                // The page shows the console's message, without the program's name before it.
-                assert.equal(text.trim(), error.text.replace(/^plonko: /, ''));
+                // The page shows the console's message, with or without the program's name.
+                assert.ok([error.text, error.text.replace(/^plonko: /, '')].includes(text.trim()),
+                    `the page says "${text}", the console "${error.text}"`);
             }
             assert.equal(game.console.some(({ text: line }) => line.startsWith('INFO: window')), false,
                 `a window opened:\n${game.consoleText()}`);

@@ -47,31 +47,64 @@ test('the first frame shows the grid, a piece, the preview and the labels', { ti
 });
 
 // Each canvas pixel covers a whole number of device pixels, without smoothing, whatever the
-// screen's ratio of device pixels to CSS pixels.
+// screen's ratio of device pixels to CSS pixels: the page as the screen shows it, in device
+// pixels, holds each pixel of the canvas as a square block of its colour.
 for (const deviceScaleFactor of [1, 1.25, 1.5, 2, 3]) {
     test(`the canvas is crisp at a device pixel ratio of ${deviceScaleFactor}`, { timeout: TEST_TIMEOUT_MS }, async () => {
         const game = await GamePage.open(shared.browser, shared.server.url,
             { deviceScaleFactor, viewport: { width: 1280, height: 900 } });
         try {
-            const shown = await game.page.evaluate(() => {
-                const canvas = document.getElementById('screen');
-                const box = canvas.getBoundingClientRect();
-                return {
-                    width: box.width * devicePixelRatio,
-                    height: box.height * devicePixelRatio,
-                    rendering: getComputedStyle(canvas).imageRendering,
-                };
+            assert.ok(await game.waitForPiece(), await game.showing());
+            await game.togglePause(true);  // the frame then stays as it is
+            const size = await game.page.evaluate(() => {
+                const box = document.getElementById('screen').getBoundingClientRect();
+                return { width: box.width * devicePixelRatio, height: box.height * devicePixelRatio };
             });
             // Layout rounds a CSS size to a 64th of a pixel; painting then snaps it to the
             // nearest device pixel.
-            const scale = Math.round(shown.width / WINDOW_WIDTH);
-            const seen = `${shown.width} x ${shown.height} device pixels`;
+            const scale = Math.round(size.width / WINDOW_WIDTH);
+            const seen = `${size.width} x ${size.height} device pixels`;
             assert.ok(scale >= 1, seen);
-            assert.ok(Math.abs(shown.width - scale * WINDOW_WIDTH) < 0.5, `${seen}: not a whole scale across`);
-            assert.ok(Math.abs(shown.height - scale * WINDOW_HEIGHT) < 0.5, `${seen}: not ${scale} times 410 down`);
-            assert.equal(shown.rendering, 'pixelated');
+            assert.ok(Math.abs(size.width - scale * WINDOW_WIDTH) < 0.5, `${seen}: not a whole scale across`);
+            assert.ok(Math.abs(size.height - scale * WINDOW_HEIGHT) < 0.5, `${seen}: not ${scale} times ${WINDOW_HEIGHT} down`);
+
+            const shot = await game.page.screenshot({ scale: 'device' });
+            assert.equal(await blockMismatch(game, shot, scale), '');
         } finally {
             await game.close();
         }
     });
+}
+
+// Where the screenshot of the page, in device pixels, differs from the canvas's pixels each made
+// a square of scale by scale; '' where it does not.
+function blockMismatch(game, shot, scale) {
+    return game.page.evaluate(async ([base64, scale]) => {
+        const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
+        const bitmap = await createImageBitmap(new Blob([bytes], { type: 'image/png' }),
+            { colorSpaceConversion: 'none', premultiplyAlpha: 'none' });
+        const canvas = document.getElementById('screen');
+        const box = canvas.getBoundingClientRect();
+        const left = Math.round(box.left * devicePixelRatio);
+        const top = Math.round(box.top * devicePixelRatio);
+        const width = canvas.width * scale;
+        const height = canvas.height * scale;
+        const scratch = new OffscreenCanvas(width, height).getContext('2d');
+        scratch.drawImage(bitmap, -left, -top);
+        const shown = scratch.getImageData(0, 0, width, height).data;
+        const frame = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+        for (let y = 0; y < height; ++y) {
+            for (let x = 0; x < width; ++x) {
+                const at = (y * width + x) * 4;
+                const from = (Math.floor(y / scale) * canvas.width + Math.floor(x / scale)) * 4;
+                for (let channel = 0; channel < 3; ++channel) {
+                    if (shown[at + channel] !== frame[from + channel]) {
+                        return `device pixel (${x}, ${y}) of the canvas shows ${shown.slice(at, at + 3)}, ` +
+                            `its canvas pixel is ${frame.slice(from, from + 3)}`;
+                    }
+                }
+            }
+        }
+        return '';
+    }, [shot.toString('base64'), scale]);
 }
