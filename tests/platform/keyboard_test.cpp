@@ -1,15 +1,18 @@
-// The keyboard as the game sees it, fed with key events made up by hand: held, pressed once,
-// repeats ignored, and short taps between two polls not lost.
+// The keyboard as the game sees it, fed with the library's key events made up by hand: held,
+// pressed once, repeats ignored, short taps between two polls not lost, and every held key let
+// go at once. The events go through the SDL2 layer's translation (sdl_keys.hpp), as the
+// window's do, so that its reading of scancodes, repeats and modifiers is tested with them.
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "keyboard.hpp"
 #include "raylib.h"
+#include "sdl_keys.hpp"
 
 namespace {
 
-SDL_KeyboardEvent key_event(SDL_Scancode scancode, bool down, bool repeat = false, Uint16 modifiers = KMOD_NONE) {
+SDL_KeyboardEvent sdl_key_event(SDL_Scancode scancode, bool down, bool repeat = false, Uint16 modifiers = KMOD_NONE) {
     SDL_KeyboardEvent event{};
     event.keysym.mod = modifiers;
     event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
@@ -17,6 +20,10 @@ SDL_KeyboardEvent key_event(SDL_Scancode scancode, bool down, bool repeat = fals
     event.repeat = repeat ? 1 : 0;
     event.keysym.scancode = scancode;
     return event;
+}
+
+keyboard::KeyEvent key_event(SDL_Scancode scancode, bool down, bool repeat = false, Uint16 modifiers = KMOD_NONE) {
+    return sdl_keys::key_event(sdl_key_event(scancode, down, repeat, modifiers));
 }
 
 struct Seen {
@@ -75,8 +82,8 @@ TEST(Keyboard, PhysicalKeysMapToTheLayersCodes) {
         {SDL_SCANCODE_0, 48},                {SDL_SCANCODE_9, 57},
         {SDL_SCANCODE_F1, 290},
     };
-    for (const auto& [scancode, code] : named) EXPECT_EQ(keyboard::key_code_for(scancode), code) << scancode;
-    EXPECT_EQ(keyboard::key_code_for(SDL_SCANCODE_VOLUMEUP), 0);
+    for (const auto& [scancode, code] : named) EXPECT_EQ(sdl_keys::key_code_for(scancode), code) << scancode;
+    EXPECT_EQ(sdl_keys::key_code_for(SDL_SCANCODE_VOLUMEUP), 0);
 }
 
 // The modifier state is the one each key event carries, the moment the key went down; what the
@@ -84,7 +91,7 @@ TEST(Keyboard, PhysicalKeysMapToTheLayersCodes) {
 TEST(Keyboard, AKeyIsPressedWithControlOnlyWhenCtrlWasHeldAsItWentDown) {
     struct Case {
         const char* what;
-        std::vector<SDL_KeyboardEvent> events;
+        std::vector<keyboard::KeyEvent> events;
         bool with_control;
     };
     const Case cases[] = {
@@ -102,13 +109,30 @@ TEST(Keyboard, AKeyIsPressedWithControlOnlyWhenCtrlWasHeldAsItWentDown) {
     };
     for (const Case& c : cases) {
         keyboard::Keyboard keys;
-        for (const SDL_KeyboardEvent& event : c.events) keyboard::apply_key_event(keys, event);
+        for (const keyboard::KeyEvent& event : c.events) keyboard::apply_key_event(keys, event);
         keyboard::poll(keys);
         EXPECT_TRUE(keyboard::is_pressed(keys, KEY_F12)) << c.what;
         EXPECT_EQ(keyboard::is_pressed_with_control(keys, KEY_F12), c.with_control) << c.what;
         keyboard::poll(keys);
         EXPECT_FALSE(keyboard::is_pressed_with_control(keys, KEY_F12)) << c.what << ": for one frame only";
     }
+}
+
+// As when the keyboard goes to another window: what is held comes up at the next poll, and a
+// tap since the last poll still counts once.
+TEST(Keyboard, ReleasingAllLetsEveryHeldKeyGoButKeepsATapSinceTheLastPoll) {
+    keyboard::Keyboard keys;
+    keyboard::apply_key_event(keys, key_event(SDL_SCANCODE_LEFT, true));
+    keyboard::apply_key_event(keys, key_event(SDL_SCANCODE_DOWN, true));
+    EXPECT_EQ(after_poll(keys, KEY_LEFT), (Seen{true, true}));
+    keyboard::apply_key_event(keys, key_event(SDL_SCANCODE_SPACE, true));
+    keyboard::release_all(keys);
+    EXPECT_EQ(after_poll(keys, KEY_SPACE), (Seen{true, true})) << "pressed after the last poll";
+    EXPECT_FALSE(keyboard::is_down(keys, KEY_LEFT));
+    EXPECT_FALSE(keyboard::is_down(keys, KEY_DOWN));
+    EXPECT_EQ(after_poll(keys, KEY_SPACE), (Seen{false, false}));
+    keyboard::apply_key_event(keys, key_event(SDL_SCANCODE_LEFT, true));
+    EXPECT_EQ(after_poll(keys, KEY_LEFT), (Seen{true, true})) << "pressed anew after it was let go";
 }
 
 TEST(Keyboard, KeysWithoutACodeAndCodesOutOfRangeAreNeverDown) {

@@ -5,9 +5,8 @@
 
 #include <SDL.h>
 
-#include <string_view>
-
 #include "canvas.hpp"
+#include "frame_timer.hpp"
 #include "library_settings.hpp"
 #include "log_line.hpp"
 #include "raylib.h"
@@ -35,11 +34,10 @@ void give_up(LayerState& state, const char* what) {
     quit_library(state);
 }
 
-// Without a window there is no canvas, and the drawing calls do nothing.
-void keep(const drawing_list::Call& call, std::string_view text = {}) {
+// The frame's list of drawing calls, or none without a window: the drawing calls then do nothing.
+drawing_list::List* drawing() {
     LayerState& state = layer();
-    if (state.surface.canvas.pixels == nullptr) return;
-    drawing_list::add(state.drawing.current, call, text);
+    return state.surface.canvas.pixels == nullptr ? nullptr : &state.drawing.current;
 }
 
 }  // namespace
@@ -86,13 +84,13 @@ void InitWindow(int width, int height, const char* title) {
 
     canvas::clear(state.surface.canvas, BLACK);
     window_surface::present(state.surface, state.window.handle);
-    frame_clock::sharpen_wake_ups();
-    frame_clock::start(state.clock, frame_clock::now());
+    frame_timer::sharpen_wake_ups();
+    frame_clock::start(state.clock, frame_timer::now());
     window::read_events(state.window, state.keys, state.surface);
     display_loss::window_opened(state.display_watch);
     log_line::print(log_line::Level::info, "window \"%s\" open, %d x %d pixels", title != nullptr ? title : "",
                     width, height);
-    if ((state.window.config_flags & FLAG_VSYNC_HINT) != 0) frame_clock::report_no_vertical_sync();
+    if ((state.window.config_flags & FLAG_VSYNC_HINT) != 0) frame_timer::report_no_vertical_sync();
 }
 
 void BeginDrawing(void) {
@@ -116,8 +114,8 @@ void EndDrawing(void) {
     if (drawing_list::draw_frame(state.drawing, state.surface.canvas, window_surface::shows_last_frame(state.surface))) {
         window_surface::present(state.surface, state.window.handle);
     }
-    frame_clock::wait_out_frame(state.clock);
-    frame_clock::begin_pass(state.clock, frame_clock::now());
+    frame_timer::wait_out_frame(state.clock);
+    frame_clock::begin_pass(state.clock, frame_timer::now());
     window_captures::record_frame(state.captures, state.surface.canvas, state.clock.last_frame_seconds);
     window::read_events(state.window, state.keys, state.surface);
     window_captures::handle_capture_keys(state.captures, state.keys, state.surface.canvas);
@@ -152,7 +150,7 @@ void CloseWindow(void) {
 void SetTargetFPS(int fps) {
     LayerState& state = layer();
     frame_clock::set_target_fps(state.clock, fps);
-    if (window::is_open(state.window)) frame_clock::report_target(fps);
+    if (window::is_open(state.window)) frame_timer::report_target(fps);
 }
 
 float GetFrameTime(void) { return layer().clock.last_frame_seconds; }
@@ -165,19 +163,20 @@ bool IsKeyPressed(int key) { return keyboard::is_pressed(layer().keys, key); }
 
 // Drawing: each call is only kept in the frame's list.
 
-void ClearBackground(Color color) { keep({.kind = drawing_list::Kind::clear, .color = color}); }
+void ClearBackground(Color color) {
+    if (drawing_list::List* list = drawing()) drawing_list::keep_clear(*list, color);
+}
 
 void DrawLine(int startPosX, int startPosY, int endPosX, int endPosY, Color color) {
-    keep({.kind = drawing_list::Kind::line, .color = color, .x = startPosX, .y = startPosY, .end_x = endPosX,
-          .end_y = endPosY});
+    if (drawing_list::List* list = drawing()) {
+        drawing_list::keep_line(*list, startPosX, startPosY, endPosX, endPosY, color);
+    }
 }
 
 void DrawRectangle(int posX, int posY, int width, int height, Color color) {
-    keep({.kind = drawing_list::Kind::rectangle, .color = color, .x = posX, .y = posY, .width = width,
-          .height = height});
+    if (drawing_list::List* list = drawing()) drawing_list::keep_rectangle(*list, posX, posY, width, height, color);
 }
 
 void DrawText(const char* text, int posX, int posY, int fontSize, Color color) {
-    if (text == nullptr) return;
-    keep({.kind = drawing_list::Kind::text, .color = color, .x = posX, .y = posY, .font_size = fontSize}, text);
+    if (drawing_list::List* list = drawing()) drawing_list::keep_text(*list, text, posX, posY, fontSize, color);
 }

@@ -1,6 +1,7 @@
-# What the SDL2 layer is built from: its sources, include folders and libraries. The layer
-# (CMakeLists.txt here) and the stand-in for an installed graphics library that the checks of
-# tests/installed_raylib/ build are both made from these lists.
+# What the SDL2 layer is built from: its sources, include folders and libraries, over the
+# portable core (../core/parts.cmake). The layer (CMakeLists.txt here) and the stand-in for an
+# installed graphics library that the checks of tests/installed_raylib/ build are both made
+# from these lists; the layer links the core's own target, the stand-in compiles its sources.
 find_package(SDL2 REQUIRED)
 find_package(PNG REQUIRED)
 find_package(GIF REQUIRED)
@@ -10,18 +11,15 @@ find_package(X11 REQUIRED)  # for the handlers of a lost display; the library lo
 set(plonko_platform_painted_folder ${PROJECT_BINARY_DIR}/src/platform/sdl/painted)
 
 set(plonko_platform_sources
-  canvas.cpp
   display_loss.cpp
-  drawing_list.cpp
-  frame_clock.cpp
+  frame_timer.cpp
   gif_recording.cpp
-  keyboard.cpp
   layer.cpp
   library_settings.cpp
   log_line.cpp
   numbered_file.cpp
-  pixel_font.cpp
   screenshot_png.cpp
+  sdl_keys.cpp
   texture_handover.cpp
   window.cpp
   window_captures.cpp
@@ -31,6 +29,8 @@ set(plonko_platform_sources
 list(TRANSFORM plonko_platform_sources PREPEND ${CMAKE_CURRENT_LIST_DIR}/)
 list(APPEND plonko_platform_sources ${plonko_platform_painted_folder}/painted_icon.hpp)
 
+include(${CMAKE_CURRENT_LIST_DIR}/../core/parts.cmake)
 set(plonko_platform_include_folders
-  ${CMAKE_CURRENT_LIST_DIR} ${plonko_platform_painted_folder} ${PROJECT_SOURCE_DIR}/src/platform/include)
+  ${CMAKE_CURRENT_LIST_DIR} ${plonko_platform_painted_folder} ${plonko_platform_core_include_folder}
+  ${PROJECT_SOURCE_DIR}/src/platform/include)
 set(plonko_platform_libraries SDL2::SDL2 PNG::PNG GIF::GIF X11::X11)

@@ -4,6 +4,7 @@
 
 #include "display_loss.hpp"
 #include "raylib.h"
+#include "sdl_keys.hpp"
 
 namespace window {
 namespace {
@@ -49,7 +50,7 @@ void read_events(Window& window, keyboard::Keyboard& keys, window_surface::Surfa
         switch (event.type) {
             case SDL_KEYDOWN:
             case SDL_KEYUP:
-                keyboard::apply_key_event(keys, event.key);
+                keyboard::apply_key_event(keys, sdl_keys::key_event(event.key));
                 break;
             case SDL_QUIT:
                 // Also what the library makes of a broken connection to a Wayland compositor.

@@ -42,6 +42,21 @@ void add(List& list, const Call& call, std::string_view text) {
     list.calls.push_back(kept);
 }
 
+void keep_clear(List& list, Color color) { add(list, {.kind = Kind::clear, .color = color}, {}); }
+
+void keep_line(List& list, int start_x, int start_y, int end_x, int end_y, Color color) {
+    add(list, {.kind = Kind::line, .color = color, .x = start_x, .y = start_y, .end_x = end_x, .end_y = end_y}, {});
+}
+
+void keep_rectangle(List& list, int x, int y, int width, int height, Color color) {
+    add(list, {.kind = Kind::rectangle, .color = color, .x = x, .y = y, .width = width, .height = height}, {});
+}
+
+void keep_text(List& list, const char* text, int x, int y, int font_size, Color color) {
+    if (text == nullptr) return;
+    add(list, {.kind = Kind::text, .color = color, .x = x, .y = y, .font_size = font_size}, text);
+}
+
 void draw(const List& list, canvas::Canvas& canvas) {
     const std::string_view texts = list.text;
     for (const Call& call : list.calls) draw_call(call, texts.substr(call.text_at, call.text_length), canvas);

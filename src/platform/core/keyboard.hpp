@@ -3,19 +3,24 @@
 // poll still counts as down and as pressed for the one frame after it, and whether Ctrl was
 // held at the very moment it went down, as the key event itself says: a chord typed quickly
 // counts even when Ctrl is up again by the poll. The system's key repeat is ignored: a held
-// key is pressed once. The key events come from the window's event queue (window.hpp), read
-// once a frame.
+// key is pressed once. Each platform turns its own key events into the key events below, with
+// the codes of the layer's header (sdl/sdl_keys.hpp, web/web_keys.hpp), once a frame.
 #pragma once
 
-#include <SDL_events.h>
-
 #include <array>
-#include <cstdint>
 
 namespace keyboard {
 
 // Key codes run below this bound (see the key codes of the layer's header).
 inline constexpr int KEY_CODE_LIMIT = 512;
+
+// A key going down or up, in the layer's own terms.
+struct KeyEvent {
+    int key_code = 0;           // the header's code of the key; 0 for a key the layer does not name
+    bool down = false;          // went down, or else came up
+    bool repeat = false;        // the system's key repeat of a key held down
+    bool control_held = false;  // Ctrl was held as the key went down
+};
 
 struct Keyboard {
     std::array<bool, KEY_CODE_LIMIT> held_now{};          // as the latest events left it
@@ -26,11 +31,12 @@ struct Keyboard {
     std::array<bool, KEY_CODE_LIMIT> pressed_with_control_this_frame{};
 };
 
-// The layer's code of a physical key, or 0 for a key the layer does not name.
-int key_code_for(SDL_Scancode scancode);
-
 // Notes a key event; repeats and keys without a code are ignored.
-void apply_key_event(Keyboard& keys, const SDL_KeyboardEvent& event);
+void apply_key_event(Keyboard& keys, const KeyEvent& event);
+
+// Every held key comes up, as when the keyboard goes to another window; a tap since the last
+// poll still counts once.
+void release_all(Keyboard& keys);
 
 // Makes the noted events the state of the coming frame.
 void poll(Keyboard& keys);

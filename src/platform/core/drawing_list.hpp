@@ -8,7 +8,6 @@
 // pixels.
 #pragma once
 
-#include <bit>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -25,13 +24,21 @@ inline constexpr int TEXT_CAPACITY = 2048;  // bytes of all the frame's texts
 
 enum class Kind : std::uint8_t { clear, line, rectangle, text };
 
+// The same bytes as another type of the same size: std::bit_cast, which not every standard
+// library of the platforms has yet.
+template <class To, class From>
+constexpr To same_bytes(const From& from) {
+    static_assert(sizeof(To) == sizeof(From));
+    return __builtin_bit_cast(To, from);
+}
+
 // A call's colour, kept as its four bytes: Color is a C struct and brings no comparison.
 struct CallColor {
     std::uint32_t bytes = 0;
 
     CallColor() = default;
-    CallColor(Color color) : bytes(std::bit_cast<std::uint32_t>(color)) {}  // implicit: a call is given a Color
-    Color value() const { return std::bit_cast<Color>(bytes); }
+    CallColor(Color color) : bytes(same_bytes<std::uint32_t>(color)) {}  // implicit: a call is given a Color
+    Color value() const { return same_bytes<Color>(bytes); }
     bool operator==(const CallColor&) const = default;
 };
 
@@ -69,6 +76,13 @@ struct Frames {
 
 // Keeps one call, and its text. A clear starts the list afresh.
 void add(List& list, const Call& call, std::string_view text);
+
+// The header's drawing calls, kept: ClearBackground, DrawLine, DrawRectangle and DrawText (a
+// null text is no call).
+void keep_clear(List& list, Color color);
+void keep_line(List& list, int start_x, int start_y, int end_x, int end_y, Color color);
+void keep_rectangle(List& list, int x, int y, int width, int height, Color color);
+void keep_text(List& list, const char* text, int x, int y, int font_size, Color color);
 
 // Draws the calls kept, in order.
 void draw(const List& list, canvas::Canvas& canvas);

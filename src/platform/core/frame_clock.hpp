@@ -1,0 +1,46 @@
+// Frame pacing's rules. A frame ends no earlier than one target frame time after the previous
+// frame ended, as measured after the wake-up, so no frame is ever shorter than 1/fps s, however
+// late the wake-up before it came. A frame that is still being drawn when its time is up ends
+// at once. The frame time is the true time from the start of one pass of the frame loop to the
+// start of the next, wait included.
+//
+// The rules take the time as a number of nanoseconds on a clock that only goes forward, so that
+// they can be run against a made-up clock; each platform's frame timer (sdl/frame_timer.hpp,
+// web/frame_timer.hpp) reads its real clock and sleeps until the frame's end.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace frame_clock {
+
+inline constexpr std::int64_t NANOSECONDS_PER_SECOND = 1'000'000'000;
+
+struct FrameClock {
+    std::int64_t target_nanoseconds = 0;  // 0: no pacing, a frame ends when it is drawn
+    std::int64_t pass_start = 0;          // when the current pass of the frame loop began
+    float last_frame_seconds = 0.0f;      // 0 until the first frame has ended
+};
+
+// The first pass begins at the given time.
+void start(FrameClock& clock, std::int64_t at);
+
+// Sets the target frame rate; 0 or less turns pacing off.
+void set_target_fps(FrameClock& clock, int fps);
+
+// The frame was drawn and shown by the given time: returns when it ends, one target frame time
+// after its pass began, or that time itself when the frame overran it or there is no pacing.
+std::int64_t frame_end(const FrameClock& clock, std::int64_t drawn_at);
+
+// The next pass begins at the given time: the frame just ended is the last frame time.
+void begin_pass(FrameClock& clock, std::int64_t at);
+
+// What the log line of the target frame time says, for an open window.
+std::string target_report(int fps);
+
+// What the log line for a vertical sync asked for says: the frames are drawn in software, and
+// the timer alone paces them.
+inline constexpr const char NO_VERTICAL_SYNC_REPORT[] =
+    "vertical sync asked for, but this drawing path has none: frames are paced by the timer";
+
+}  // namespace frame_clock

@@ -1,0 +1,48 @@
+#include "keyboard.hpp"
+
+#include <cstddef>
+
+namespace keyboard {
+
+void apply_key_event(Keyboard& keys, const KeyEvent& event) {
+    if (event.repeat) return;
+    const int code = event.key_code;
+    if (code <= 0 || code >= KEY_CODE_LIMIT) return;
+    const auto index = static_cast<std::size_t>(code);
+    if (event.down) {
+        keys.held_now[index] = true;
+        keys.went_down[index] = true;
+        if (event.control_held) keys.went_down_with_control[index] = true;
+    } else {
+        keys.held_now[index] = false;
+    }
+}
+
+void release_all(Keyboard& keys) { keys.held_now.fill(false); }
+
+void poll(Keyboard& keys) {
+    for (std::size_t index = 0; index < keys.held_now.size(); ++index) {
+        keys.down_this_frame[index] = keys.held_now[index] || keys.went_down[index];
+        keys.pressed_this_frame[index] = keys.went_down[index];
+        keys.pressed_with_control_this_frame[index] = keys.went_down_with_control[index];
+        keys.went_down[index] = false;
+        keys.went_down_with_control[index] = false;
+    }
+}
+
+bool is_down(const Keyboard& keys, int key_code) {
+    if (key_code <= 0 || key_code >= KEY_CODE_LIMIT) return false;
+    return keys.down_this_frame[static_cast<std::size_t>(key_code)];
+}
+
+bool is_pressed(const Keyboard& keys, int key_code) {
+    if (key_code <= 0 || key_code >= KEY_CODE_LIMIT) return false;
+    return keys.pressed_this_frame[static_cast<std::size_t>(key_code)];
+}
+
+bool is_pressed_with_control(const Keyboard& keys, int key_code) {
+    if (key_code <= 0 || key_code >= KEY_CODE_LIMIT) return false;
+    return keys.pressed_with_control_this_frame[static_cast<std::size_t>(key_code)];
+}
+
+}  // namespace keyboard

@@ -1,0 +1,42 @@
+// The page's side of the canvas (canvas_element.cpp): the element #screen and its 2D context.
+mergeInto(LibraryManager.library, {
+  $PlonkoCanvas: { element: null, context: null },
+
+  // 1 with the canvas ready at the size asked for, 0 where the page has no canvas or the
+  // browser gives it no 2D context.
+  plonko_canvas_open__deps: ['$PlonkoCanvas'],
+  plonko_canvas_open: function (width, height, title) {
+    const element = document.getElementById('screen');
+    if (!element || typeof element.getContext !== 'function') return 0;
+    let context = null;
+    try {
+      context = element.getContext('2d', { alpha: false });
+    } catch (error) {
+      context = null;
+    }
+    if (!context) return 0;
+    if (element.width !== width || element.height !== height) {
+      element.width = width;
+      element.height = height;
+      dispatchEvent(new Event('resize'));  // the page fits the canvas's shown size to it
+    }
+    document.title = UTF8ToString(title);
+    PlonkoCanvas.element = element;
+    PlonkoCanvas.context = context;
+    return 1;
+  },
+
+  // The pixels are a view of the program's memory, made anew each time: the memory stays,
+  // but a view is cheap and can never outlive it.
+  plonko_canvas_show__deps: ['$PlonkoCanvas'],
+  plonko_canvas_show: function (pixels, width, height) {
+    const bytes = new Uint8ClampedArray(HEAPU8.buffer, pixels, width * height * 4);
+    PlonkoCanvas.context.putImageData(new ImageData(bytes, width, height), 0, 0);
+  },
+
+  plonko_canvas_close__deps: ['$PlonkoCanvas'],
+  plonko_canvas_close: function () {
+    PlonkoCanvas.element = null;
+    PlonkoCanvas.context = null;
+  },
+});

@@ -1,0 +1,22 @@
+// The captures in the browser: F12 or the page's "Screenshot" button downloads the canvas as
+// screenshot000.png, screenshot001.png, ... through the browser's own PNG encoder; Ctrl+F12 or
+// the "Record" button starts and stops a recording of the canvas, through the browser's own
+// video encoder, downloaded as screenrec000.webm, ... when it stops. The numbers count within
+// the page's visit. A capture that the browser cannot make says so in a warning and the game
+// goes on.
+#pragma once
+
+#include "keyboard.hpp"
+
+namespace page_captures {
+
+// Lets the page's buttons take captures of the canvas.
+void offer_buttons();
+
+// Acts on F12 as the last poll saw it: with Ctrl when Ctrl was held as F12 went down.
+void handle_capture_keys(const keyboard::Keyboard& keys);
+
+// Stops the recording in progress, if there is one, and downloads it.
+void stop_recording();
+
+}  // namespace page_captures

@@ -1,0 +1,103 @@
+// The page's side of the captures (page_captures.cpp): the picture and the video are the
+// browser's own encoders' work, and each file is handed over as a download.
+mergeInto(LibraryManager.library, {
+  $PlonkoCaptures: {
+    nextScreenshot: 0,
+    nextRecording: 0,
+    recorder: null,  // the recording in progress
+    canvas: function () {
+      return document.getElementById('screen');
+    },
+    numbered: function (stem, number, extension) {
+      return stem + String(number).padStart(3, '0') + extension;
+    },
+    download: function (blob, name) {
+      const link = document.createElement('a');
+      link.href = URL.createObjectURL(blob);
+      link.download = name;
+      link.click();
+      // The download has begun by the time the page runs its next tasks; the link is let go later.
+      setTimeout(() => URL.revokeObjectURL(link.href), 10000);
+    },
+    screenshot: function () {
+      const name = PlonkoCaptures.numbered('screenshot', PlonkoCaptures.nextScreenshot++, '.png');
+      PlonkoCaptures.canvas().toBlob((blob) => {
+        if (blob === null) {
+          console.log('WARNING: screenshot not saved: the browser could not encode ' + name);
+          return;
+        }
+        PlonkoCaptures.download(blob, name);
+        console.log('INFO: screenshot saved: ' + name);
+      }, 'image/png');
+    },
+    startRecording: function () {
+      const type = 'video/webm';
+      if (typeof MediaRecorder !== 'function' || !MediaRecorder.isTypeSupported(type)) {
+        console.log('WARNING: recording not started: this browser cannot record the canvas as ' + type);
+        return;
+      }
+      const name = PlonkoCaptures.numbered('screenrec', PlonkoCaptures.nextRecording++, '.webm');
+      const chunks = [];
+      const recorder = new MediaRecorder(PlonkoCaptures.canvas().captureStream(30), { mimeType: type });
+      recorder.ondataavailable = (event) => chunks.push(event.data);
+      recorder.onstop = () => {
+        PlonkoCaptures.download(new Blob(chunks, { type: type }), name);
+        console.log('INFO: recording saved: ' + name);
+      };
+      recorder.start();
+      PlonkoCaptures.recorder = recorder;
+      PlonkoCaptures.pressed(true);
+      console.log('INFO: recording started: ' + name);
+    },
+    stopRecording: function () {
+      if (PlonkoCaptures.recorder === null) return;
+      PlonkoCaptures.recorder.stop();
+      PlonkoCaptures.recorder = null;
+      PlonkoCaptures.pressed(false);
+    },
+    toggleRecording: function () {
+      if (PlonkoCaptures.recorder === null) {
+        PlonkoCaptures.startRecording();
+      } else {
+        PlonkoCaptures.stopRecording();
+      }
+    },
+    // The "Record" button shows whether a recording is in progress.
+    pressed: function (recording) {
+      const button = document.getElementById('record');
+      if (button) button.setAttribute('aria-pressed', recording ? 'true' : 'false');
+    },
+  },
+
+  // Each button does its capture and hands the keyboard's focus back to the canvas, so that
+  // Space does not press the button again.
+  plonko_captures_offer_buttons__deps: ['$PlonkoCaptures'],
+  plonko_captures_offer_buttons: function () {
+    const offer = (id, capture) => {
+      const button = document.getElementById(id);
+      if (!button) return;
+      button.disabled = false;
+      button.addEventListener('click', () => {
+        capture();
+        PlonkoCaptures.canvas().focus({ preventScroll: true });
+      });
+    };
+    offer('screenshot', PlonkoCaptures.screenshot);
+    offer('record', PlonkoCaptures.toggleRecording);
+  },
+
+  plonko_capture_screenshot__deps: ['$PlonkoCaptures'],
+  plonko_capture_screenshot: function () {
+    PlonkoCaptures.screenshot();
+  },
+
+  plonko_capture_toggle_recording__deps: ['$PlonkoCaptures'],
+  plonko_capture_toggle_recording: function () {
+    PlonkoCaptures.toggleRecording();
+  },
+
+  plonko_capture_stop_recording__deps: ['$PlonkoCaptures'],
+  plonko_capture_stop_recording: function () {
+    PlonkoCaptures.stopRecording();
+  },
+});

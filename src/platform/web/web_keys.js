@@ -1,0 +1,40 @@
+// The page's side of the keys (web_keys.cpp): the events of the named keys, noted as they come
+// and taken by the layer once a frame, in order.
+mergeInto(LibraryManager.library, {
+  // names: KeyboardEvent.code -> [the layer's key code, kept from the page]; noted: four
+  // numbers an event (kind, key code, repeat, Ctrl held), the kinds as in web_keys.cpp.
+  $PlonkoKeys: { names: {}, noted: [] },
+
+  plonko_keys_name__deps: ['$PlonkoKeys'],
+  plonko_keys_name: function (code, keyCode, keptFromPage) {
+    PlonkoKeys.names[UTF8ToString(code)] = [keyCode, keptFromPage !== 0];
+  },
+
+  // On the window, so that a key reaches the game wherever the focus is on the page; the
+  // arrows and Space never scroll it, and F12 stays the game's.
+  plonko_keys_listen__deps: ['$PlonkoKeys'],
+  plonko_keys_listen: function () {
+    const note = (event, down) => {
+      if (!Object.prototype.hasOwnProperty.call(PlonkoKeys.names, event.code)) return;
+      const name = PlonkoKeys.names[event.code];
+      if (name[1]) event.preventDefault();
+      PlonkoKeys.noted.push(down ? 1 : 0, name[0], event.repeat ? 1 : 0, event.ctrlKey ? 1 : 0);
+    };
+    const letEveryKeyGo = () => PlonkoKeys.noted.push(2, 0, 0, 0);
+    addEventListener('keydown', (event) => note(event, true));
+    addEventListener('keyup', (event) => note(event, false));
+    addEventListener('blur', letEveryKeyGo);
+    document.addEventListener('visibilitychange', () => {
+      if (document.hidden) letEveryKeyGo();
+    });
+  },
+
+  // Moves up to capacity of the noted events, oldest first, into the numbers at events;
+  // returns how many.
+  plonko_keys_take__deps: ['$PlonkoKeys'],
+  plonko_keys_take: function (events, capacity) {
+    const count = Math.min(capacity, PlonkoKeys.noted.length / 4);
+    HEAP32.set(PlonkoKeys.noted.splice(0, count * 4), events >> 2);
+    return count;
+  },
+});
