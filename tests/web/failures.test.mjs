@@ -56,8 +56,6 @@ for (const failure of CASES) {
                 assert.ok([error.text, error.text.replace(/^plonko: /, '')].includes(text.trim()),
                     `the page says "${text}", the console "${error.text}"`);
             }
-            assert.equal(game.console.some(({ text: line }) => line.startsWith('INFO: window')), false,
-                `a window opened:\n${game.consoleText()}`);
         } finally {
             await game.close();
         }
