@@ -99,7 +99,7 @@ function blockMismatch(game, shot, scale) {
                 const from = (Math.floor(y / scale) * canvas.width + Math.floor(x / scale)) * 4;
                 for (let channel = 0; channel < 3; ++channel) {
                     if (shown[at + channel] !== frame[from + channel]) {
-                        return `device pixel (${x}, ${y}) of the canvas shows ${shown.slice(at, at + 3)}, ` +
+                        return `device pixel (${x}, ${y}) of the canvas, in blocks of ${scale} x ${scale}, shows ${shown.slice(at, at + 3)}, ` +
                             `its canvas pixel is ${frame.slice(from, from + 3)}`;
                     }
                 }
