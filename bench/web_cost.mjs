@@ -56,32 +56,50 @@ function children() {
     return parents;
 }
 
-// CPU ticks used so far by every process below ours but the static server: the browser's tree.
+// What kind of Chromium process it is: its --type, or "browser" for the one without.
+function kindOf(pid) {
+    try {
+        const type = readFileSync(`/proc/${pid}/cmdline`, 'utf8').split(/[\0 ]/).find((word) => word.startsWith('--type='));
+        return type ? type.slice('--type='.length) : 'browser';
+    } catch {
+        return 'gone';
+    }
+}
+
+// CPU ticks used so far by every process below ours but the static server, the browser's tree,
+// by pid.
 function browserTicks(serverPid) {
     const all = children();
-    const below = new Set([process.pid]);
-    let total = 0;
-    let count = 0;
+    const below = new Map();
     for (let grew = true; grew;) {
         grew = false;
         for (const [pid, { parent, ticks }] of all) {
-            if (below.has(pid) || !below.has(parent) || pid === serverPid) continue;
-            below.add(pid);
-            total += ticks;
-            ++count;
+            if (below.has(pid) || pid === serverPid || (parent !== process.pid && !below.has(parent))) continue;
+            below.set(pid, ticks);
             grew = true;
         }
     }
-    return { ticks: total, processes: count };
+    return below;
 }
 
+// The browser's share of one core over the seconds at rest, in all and by kind of process.
 async function shareOfACore(serverPid) {
     const before = browserTicks(serverPid);
     const started = performance.now();
     await sleep(seconds * 1000);
     const after = browserTicks(serverPid);
     const elapsedS = (performance.now() - started) / 1000;
-    return { percent: 100 * (after.ticks - before.ticks) / TICKS_PER_SECOND / elapsedS, processes: after.processes };
+    const percentOf = (ticks) => 100 * ticks / TICKS_PER_SECOND / elapsedS;
+    const byKind = new Map();
+    let total = 0;
+    for (const [pid, ticks] of after) {
+        const used = ticks - (before.get(pid) ?? 0);
+        total += used;
+        const kind = kindOf(pid);
+        byKind.set(kind, (byKind.get(kind) ?? 0) + used);
+    }
+    const kinds = [...byKind].filter(([, used]) => used > 0).map(([kind, used]) => `${kind} ${percentOf(used).toFixed(2)}`);
+    return { percent: percentOf(total), processes: after.size, kinds: kinds.join(', ') || 'none' };
 }
 
 // --- inside the page: each frame the canvas is given ---------------------------------------------
@@ -226,8 +244,9 @@ async function main() {
         const html = gzippedKB('index.html');
 
         console.log('');
-        line('browser at rest, blank page: share of a core', blank.percent, '%', `(${blank.processes} processes)`);
-        line('browser at rest, the game: share of a core', game.percent, '%', `target at most 2 % (${game.processes} processes)`);
+        line('browser at rest, blank page: share of a core', blank.percent, '%', `(${blank.processes} processes: ${blank.kinds})`);
+        line('browser at rest, the game: share of a core', game.percent, '%', 'target at most 2 %');
+        line('', `(${game.processes} processes: ${game.kinds})`, '', '');
         line('  of which the game, over the blank page', game.percent - blank.percent, '%', '');
         line('frames a second', lengths.length / spanS, '', `target 29.7 to 30.3 (${lengths.length} frames)`);
         line('frame length: shortest', Math.min(...lengths), 'ms', `target none shorter than ${FRAME_MS.toFixed(2)} ms`);
