@@ -8,6 +8,8 @@ mergeInto(LibraryManager.library, {
     // The browser's timers count whole milliseconds and fire a few tenths late: a timer is set
     // for the frame's end less this much, and what is left after it, a fraction of a
     // millisecond, is waited by giving the page's event loop a turn at a time.
+    // (The browser lines a timer of 32 ms or more up with the page's other wake-ups, when there
+    // are any, up to 4 ms late; the game's own page has none.)
     TIMER_EARLY_BY: 0.4,
     now: function () {
       const at = performance.now();
