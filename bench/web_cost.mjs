@@ -1,0 +1,267 @@
+// What the web version costs in Debian's headless Chromium, in one run of one browser, beside a
+// blank page in it: the share of one core of all the browser's processes at rest (nobody presses
+// a key), with the blank page and then with the game; frames a second and the spread of frame
+// lengths; how soon a key shows on the canvas; the time from navigation to the first frame; and
+// the gzipped size of the program. Prints each figure beside its target.
+//   node bench/web_cost.mjs PAGE_FOLDER [--seconds S] [--presses N]   (defaults: 10 s, 100)
+// bench/web_cost builds the page and runs this.
+//
+// Frames are seen inside the page, through the canvas's putImageData, wrapped before the page's
+// scripts run: the layer hands the canvas a frame only when its picture changed, so while frames
+// are timed the paused piece sweeps from wall to wall, one column a frame, under held keys that
+// change twice a sweep. (A key tapped every few milliseconds would change every frame too, but
+// it slows the page's timers and makes its frames longer.)
+import { readFileSync, readdirSync } from 'node:fs';
+import path from 'node:path';
+import { setTimeout as sleep } from 'node:timers/promises';
+import { gzipSync } from 'node:zlib';
+
+import { CHROMIUM_FLAGS, launchBrowser, startServer } from '../tests/web/lib/session.mjs';
+
+const usage = 'usage: node bench/web_cost.mjs PAGE_FOLDER [--seconds S] [--presses N]';
+const argv = process.argv.slice(2);
+const folder = argv[0];
+const option = (name, fallback) => {
+    const at = argv.indexOf(name);
+    return at < 0 ? fallback : Number(argv[at + 1]);
+};
+const seconds = option('--seconds', 10);
+const presses = option('--presses', 100);
+if (!folder || !(seconds >= 10) || !(presses >= 10)) {
+    console.error(`${usage}\n(at least 10 s at rest and 10 presses)`);
+    process.exit(2);
+}
+
+const FRAME_MS = 1000 / 30;
+const SETTLE_MS = 3000;  // after a page loads, before its rest is measured
+
+// --- the browser's share of a core, from /proc --------------------------------------------------
+
+const TICKS_PER_SECOND = 100;  // Linux's USER_HZ
+
+function children() {
+    const parents = new Map();
+    for (const name of readdirSync('/proc')) {
+        if (!/^\d+$/.test(name)) continue;
+        try {
+            // The command may hold spaces and brackets: the fields start after its last ')'.
+            const stat = readFileSync(`/proc/${name}/stat`, 'utf8');
+            const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+            const ticks = Number(fields[11]) + Number(fields[12]);  // utime + stime
+            parents.set(Number(name), { parent: Number(fields[1]), ticks });
+        } catch {
+            // it ended meanwhile
+        }
+    }
+    return parents;
+}
+
+// What kind of Chromium process it is: its --type, or "browser" for the one without.
+function kindOf(pid) {
+    try {
+        const type = readFileSync(`/proc/${pid}/cmdline`, 'utf8').split(/[\0 ]/).find((word) => word.startsWith('--type='));
+        return type ? type.slice('--type='.length) : 'browser';
+    } catch {
+        return 'gone';
+    }
+}
+
+// CPU ticks used so far by every process below ours but the static server, the browser's tree,
+// by pid.
+function browserTicks(serverPid) {
+    const all = children();
+    const below = new Map();
+    for (let grew = true; grew;) {
+        grew = false;
+        for (const [pid, { parent, ticks }] of all) {
+            if (below.has(pid) || pid === serverPid || (parent !== process.pid && !below.has(parent))) continue;
+            below.set(pid, ticks);
+            grew = true;
+        }
+    }
+    return below;
+}
+
+// The browser's share of one core over the seconds at rest, in all and by kind of process.
+async function shareOfACore(serverPid) {
+    const before = browserTicks(serverPid);
+    const started = performance.now();
+    await sleep(seconds * 1000);
+    const after = browserTicks(serverPid);
+    const elapsedS = (performance.now() - started) / 1000;
+    const percentOf = (ticks) => 100 * ticks / TICKS_PER_SECOND / elapsedS;
+    const byKind = new Map();
+    let total = 0;
+    for (const [pid, ticks] of after) {
+        const used = ticks - (before.get(pid) ?? 0);
+        total += used;
+        const kind = kindOf(pid);
+        byKind.set(kind, (byKind.get(kind) ?? 0) + used);
+    }
+    const kinds = [...byKind].filter(([, used]) => used > 0).map(([kind, used]) => `${kind} ${percentOf(used).toFixed(2)}`);
+    return { percent: percentOf(total), processes: after.size, kinds: kinds.join(', ') || 'none' };
+}
+
+// --- inside the page: each frame the canvas is given ---------------------------------------------
+
+// Runs in the page before its scripts. Records, for each putImageData, the page's clock and the
+// leftmost and rightmost columns of the falling piece's colour on the playfield. While
+// plonkoSweep is set, it keeps the paused piece sweeping from wall to wall, Right held until the
+// piece is at the right wall, then Left until it is at the left: every frame then changes.
+function watchFrames() {
+    const frames = [];
+    window.plonkoFrames = frames;
+    window.plonkoSweep = false;
+    let held = null;
+    const send = (type, code) =>
+        document.getElementById('screen').dispatchEvent(new KeyboardEvent(type, { code, key: code, bubbles: true }));
+    // The key changes once the frame is handed over, before the next frame reads the keys.
+    const hold = (code) => {
+        const before = held;
+        held = code;
+        queueMicrotask(() => {
+            if (before) send('keyup', before);
+            if (code) send('keydown', code);
+        });
+    };
+    window.plonkoStartSweep = () => {
+        window.plonkoSweep = true;
+        hold('ArrowRight');
+    };
+    const put = CanvasRenderingContext2D.prototype.putImageData;
+    CanvasRenderingContext2D.prototype.putImageData = function (image, ...rest) {
+        const at = performance.now();
+        const { data, width } = image;
+        let left = -1;
+        let right = -1;
+        for (let column = 0; column < 10; ++column) {
+            for (let row = 0; row < 20; ++row) {
+                const i = ((row * 20 + 10) * width + column * 20 + 10) * 4;
+                if (data[i] === 0 && data[i + 1] === 228 && data[i + 2] === 48) {
+                    if (left < 0) left = column;
+                    right = column;
+                }
+            }
+        }
+        frames.push({ at, left, right });
+        if (window.plonkoSweep) {
+            if (held === 'ArrowRight' && right === 9) hold('ArrowLeft');
+            else if (held === 'ArrowLeft' && left === 0) hold('ArrowRight');
+        } else if (held) {
+            hold(null);
+        }
+        return put.call(this, image, ...rest);
+    };
+}
+
+// Frame lengths in ms over the given seconds, the paused piece sweeping from wall to wall.
+async function frameLengths(page) {
+    return page.evaluate(async (milliseconds) => {
+        const from = window.plonkoFrames.length;
+        window.plonkoStartSweep();
+        await new Promise((resolve) => setTimeout(resolve, milliseconds));
+        window.plonkoSweep = false;
+        const times = window.plonkoFrames.slice(from + 1).map(({ at }) => at);
+        return times.slice(1).map((at, i) => at - times[i]);
+    }, seconds * 1000);
+}
+
+// The presses' latencies in ms: each a key down, at a random moment, of Left and Right in turn,
+// timed until the first frame that shows the piece in another column; its key up follows.
+async function keyLatencies(page) {
+    return page.evaluate(async ([count, frameMs]) => {
+        const frames = window.plonkoFrames;
+        const canvas = document.getElementById('screen');
+        const send = (type, code) => canvas.dispatchEvent(new KeyboardEvent(type, { code, key: code, bubbles: true }));
+        const waitFor = (condition) => new Promise((resolve) => {
+            const look = () => (condition() ? resolve() : setTimeout(look, 1));
+            look();
+        });
+        const latencies = [];
+        for (let press = 0; press < count; ++press) {
+            const code = press % 2 === 0 ? 'ArrowRight' : 'ArrowLeft';
+            await new Promise((resolve) => setTimeout(resolve, frameMs * (1 + 2 * Math.random())));
+            const column = frames.at(-1).left;
+            const seen = frames.length;
+            const sentAt = performance.now();
+            send('keydown', code);
+            const moved = () => frames.slice(seen).find((frame) => frame.left !== column);
+            await waitFor(moved);
+            const shown = moved();
+            latencies.push(shown.at - sentAt);
+            send('keyup', code);
+        }
+        return latencies;
+    }, [presses, FRAME_MS]);
+}
+
+// --- figures ------------------------------------------------------------------------------------
+
+const sorted = (values) => [...values].sort((a, b) => a - b);
+const quantile = (values, q) => {
+    const order = sorted(values);
+    return order[Math.min(order.length - 1, Math.floor(q * order.length))];
+};
+const median = (values) => quantile(values, 0.5);
+
+// A figure, its unit and its target; a number is shown with two decimals, a text as it is.
+function line(name, value, unit, target) {
+    const shown = typeof value === 'number' ? value.toFixed(2) : value;
+    console.log(`${name.padEnd(44)} ${shown.padStart(20)} ${unit.padEnd(3)} ${target}`);
+}
+
+function gzippedKB(file) {
+    return gzipSync(readFileSync(path.join(folder, file)), { level: 9 }).length / 1000;
+}
+
+async function main() {
+    const server = await startServer(folder);
+    const browser = await launchBrowser();
+    try {
+        console.log(`Chromium ${browser.version()} with ${CHROMIUM_FLAGS.join(' ')}; ${seconds} s at rest, ${presses} presses`);
+        const context = await browser.newContext();
+        const page = await context.newPage();
+        await page.goto('about:blank');
+        await sleep(SETTLE_MS);
+        const blank = await shareOfACore(server.pid);
+
+        await page.addInitScript(watchFrames);
+        await page.goto(server.url);
+        await page.waitForFunction(() => window.plonkoFrames.length > 0, null, { timeout: 20_000 });
+        const firstFrameMs = await page.evaluate(() => window.plonkoFrames[0].at);  // since navigation began
+        await sleep(SETTLE_MS);
+        const game = await shareOfACore(server.pid);
+
+        // Paused, only the keys move the piece.
+        await page.keyboard.press('KeyP');
+        await sleep(300);
+        const lengths = await frameLengths(page);
+        const latencies = await keyLatencies(page);
+        const spanS = lengths.reduce((sum, length) => sum + length, 0) / 1000;
+
+        const wasm = gzippedKB('plonko.wasm');
+        const js = gzippedKB('plonko.js');
+        const html = gzippedKB('index.html');
+
+        console.log('');
+        line('browser at rest, blank page: share of a core', blank.percent, '%', `(${blank.processes} processes: ${blank.kinds})`);
+        line('browser at rest, the game: share of a core', game.percent, '%', 'target at most 2 %');
+        line('', `(${game.processes} processes: ${game.kinds})`, '', '');
+        line('  of which the game, over the blank page', game.percent - blank.percent, '%', '');
+        line('frames a second', lengths.length / spanS, '', `target 29.7 to 30.3 (${lengths.length} frames)`);
+        line('frame length: shortest', Math.min(...lengths), 'ms', `target none shorter than ${FRAME_MS.toFixed(2)} ms`);
+        line('  p5, median, p95', `${quantile(lengths, 0.05).toFixed(2)}, ${median(lengths).toFixed(2)}, ${quantile(lengths, 0.95).toFixed(2)}`, 'ms', '');
+        line('  longest', Math.max(...lengths), 'ms', '');
+        line('  shorter than 1/30 s', String(lengths.filter((length) => length < FRAME_MS).length), '', '');
+        line('key to canvas: median', median(latencies), 'ms', 'target at most 20 ms (about 17 at 30 frames a second)');
+        line('  p90, max', `${quantile(latencies, 0.9).toFixed(2)}, ${Math.max(...latencies).toFixed(2)}`, 'ms', `(${latencies.length} presses)`);
+        line('navigation to the first frame', firstFrameMs, 'ms', 'target at most 200 ms');
+        line('plonko.wasm + plonko.js, gzipped', wasm + js, 'KB', `target under 45 KB (wasm ${wasm.toFixed(1)}, js ${js.toFixed(1)}; index.html ${html.toFixed(1)})`);
+        await context.close();
+    } finally {
+        await browser.close();
+        await server.stop();
+    }
+}
+
+await main();

@@ -1,0 +1,133 @@
+// Captures as downloads: F12 and the "Screenshot" button each give a PNG of 360 x 410 pixels
+// that holds what the canvas shows, numbered within the visit; Ctrl+F12 and the "Record" button
+// start and stop a recording, which downloads as a video the browser itself can play.
+import assert from 'node:assert/strict';
+import { readFile } from 'node:fs/promises';
+import { setTimeout as sleep } from 'node:timers/promises';
+import test from 'node:test';
+
+import { GENEROUS_WAIT_MS, GamePage, TEST_TIMEOUT_MS, sharedBrowser } from './lib/session.mjs';
+import { NEXT_LABEL_Y, PANEL_X, STATE_LABEL_Y, WINDOW_HEIGHT, WINDOW_WIDTH } from './lib/screen.mjs';
+
+const shared = sharedBrowser(test);
+
+async function withGame(body) {
+    const game = await GamePage.open(shared.browser, shared.server.url);
+    try {
+        assert.ok(await game.waitForPiece(), `no piece showed: ${await game.showing()}`);
+        await body(game);
+    } finally {
+        await game.close();
+    }
+}
+
+// The file that the action downloads: its name and its bytes.
+async function downloaded(game, action) {
+    const [download] = await Promise.all([game.page.waitForEvent('download', { timeout: GENEROUS_WAIT_MS }), action()]);
+    const failure = await download.failure();
+    assert.equal(failure, null, `the download of ${download.suggestedFilename()} failed`);
+    return { name: download.suggestedFilename(), bytes: await readFile(await download.path()) };
+}
+
+// A PNG's width and height from its header, after its signature.
+function pngSize(bytes) {
+    assert.deepEqual([...bytes.subarray(0, 8)], [0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a], 'not a PNG');
+    assert.equal(bytes.toString('latin1', 12, 16), 'IHDR');
+    return [bytes.readUInt32BE(16), bytes.readUInt32BE(20)];
+}
+
+// Where the PNG's pixels, as the browser decodes them, differ from the canvas's; '' if nowhere.
+async function differenceFromCanvas(game, png) {
+    return game.page.evaluate(async (base64) => {
+        const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
+        const bitmap = await createImageBitmap(new Blob([bytes], { type: 'image/png' }),
+            { colorSpaceConversion: 'none', premultiplyAlpha: 'none' });
+        const scratch = new OffscreenCanvas(bitmap.width, bitmap.height).getContext('2d');
+        scratch.drawImage(bitmap, 0, 0);
+        const saved = scratch.getImageData(0, 0, bitmap.width, bitmap.height).data;
+        const canvas = document.getElementById('screen');
+        const shown = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+        for (let i = 0; i < shown.length; ++i) {
+            if (saved[i] !== shown[i]) {
+                const pixel = Math.floor(i / 4);
+                return `pixel (${pixel % canvas.width}, ${Math.floor(pixel / canvas.width)}) is ` +
+                    `${saved.slice(pixel * 4, pixel * 4 + 4)} in the file, ${shown.slice(pixel * 4, pixel * 4 + 4)} on the canvas`;
+            }
+        }
+        return '';
+    }, png.toString('base64'));
+}
+
+test('F12 and the Screenshot button download PNGs of what the canvas shows', { timeout: TEST_TIMEOUT_MS }, () =>
+    withGame(async (game) => {
+        await game.togglePause(true);  // the frame then stays as it is
+        const ways = [['F12', () => game.tap('F12')], ['the button', () => game.page.click('#screenshot')]];
+        for (const [index, [way, action]] of ways.entries()) {
+            const { name, bytes } = await downloaded(game, action);
+            assert.equal(name, `screenshot00${index}.png`, way);
+            assert.deepEqual(pngSize(bytes), [WINDOW_WIDTH, WINDOW_HEIGHT], way);
+            assert.equal(await differenceFromCanvas(game, bytes), '', way);
+        }
+    }));
+
+// What the browser makes of a recording: whether it plays, its size, its length in seconds,
+// and the brightest and darkest of a frame from its middle in two places: the "Next piece:"
+// label and the empty panel below the state row.
+async function playedBack(game, video) {
+    return game.page.evaluate(async ([base64, label, empty]) => {
+        const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
+        const player = document.createElement('video');
+        player.muted = true;
+        const happened = (name) => new Promise((resolve, reject) => {
+            player.addEventListener(name, resolve, { once: true });
+            player.addEventListener('error', () => reject(new Error(`cannot play it: ${player.error?.message}`)), { once: true });
+        });
+        player.src = URL.createObjectURL(new Blob([bytes], { type: 'video/webm' }));
+        await happened('loadeddata');
+        // A recording made as it goes has no length in its header: seeking past its end finds it.
+        if (!Number.isFinite(player.duration)) {
+            const found = happened('durationchange');
+            player.currentTime = 1e6;
+            await found;
+        }
+        const seeked = happened('seeked');
+        player.currentTime = player.duration / 2;
+        await seeked;
+        const frame = new OffscreenCanvas(player.videoWidth, player.videoHeight).getContext('2d');
+        frame.drawImage(player, 0, 0);
+        const range = ([x, y, width, height]) => {
+            const data = frame.getImageData(x, y, width, height).data;
+            let brightest = 0;
+            let darkest = 255;
+            for (let i = 0; i < data.length; i += 4) {
+                const level = (data[i] + data[i + 1] + data[i + 2]) / 3;
+                brightest = Math.max(brightest, level);
+                darkest = Math.min(darkest, level);
+            }
+            return { brightest, darkest };
+        };
+        return { width: player.videoWidth, height: player.videoHeight, seconds: player.duration,
+            label: range(label), empty: range(empty) };
+    }, [video.toString('base64'), [PANEL_X, NEXT_LABEL_Y, WINDOW_WIDTH - PANEL_X, 20],
+        [PANEL_X + 10, STATE_LABEL_Y + 40, WINDOW_WIDTH - PANEL_X - 20, 150]]);
+}
+
+test('Ctrl+F12 and the Record button each record a video that plays', { timeout: TEST_TIMEOUT_MS }, () =>
+    withGame(async (game) => {
+        const ways = [['Ctrl+F12', () => game.tap('Control+F12')], ['the button', () => game.page.click('#record')]];
+        for (const [index, [way, toggle]] of ways.entries()) {
+            const started = Date.now();
+            await toggle();
+            await sleep(2000);  // gravity moves the piece meanwhile
+            const { name, bytes } = await downloaded(game, toggle);
+            const recordedS = (Date.now() - started) / 1000;
+            assert.equal(name, `screenrec00${index}.webm`, way);
+            const played = await playedBack(game, bytes);
+            assert.deepEqual([played.width, played.height], [WINDOW_WIDTH, WINDOW_HEIGHT], way);
+            assert.ok(played.seconds >= 1 && played.seconds <= recordedS + 1,
+                `${way}: ${played.seconds} s long, recorded for ${recordedS} s`);
+            assert.ok(played.label.brightest > 150 && played.label.darkest < 60, `${way}: no label text in ${JSON.stringify(played)}`);
+            assert.ok(played.empty.brightest < 60, `${way}: the empty panel is not dark in ${JSON.stringify(played)}`);
+        }
+        assert.deepEqual(game.errors, []);
+    }));

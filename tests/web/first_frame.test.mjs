@@ -1,0 +1,110 @@
+// What a player sees first: the page titled "Plonko" with the keyboard's focus on the game, the
+// empty well with its grid, the first piece at the top, the next one in the preview, "Next
+// piece:" and "Score: 0"; the canvas crisp at every device pixel ratio.
+import assert from 'node:assert/strict';
+import test from 'node:test';
+
+import { GamePage, TEST_TIMEOUT_MS, sharedBrowser } from './lib/session.mjs';
+import { SPAWN_COLUMN, recognisePreview } from './lib/pieces.mjs';
+import {
+    CELL, NEXT_LABEL_Y, SCORE_LABEL_Y, STATE_LABEL_Y, WINDOW_HEIGHT, WINDOW_WIDTH, colour, panelMismatch,
+    playfieldMismatch, previewCells, showsText, squareIs, squaresOf,
+} from './lib/screen.mjs';
+
+const shared = sharedBrowser(test);
+
+test('the first frame shows the grid, a piece, the preview and the labels', { timeout: TEST_TIMEOUT_MS }, async () => {
+    const opened = Date.now();
+    const game = await GamePage.open(shared.browser, shared.server.url);
+    try {
+        assert.equal(await game.page.title(), 'Plonko');
+        const frame = await game.waitForFrame((picture) =>
+            GamePage.unturnedPiece(picture) !== null && recognisePreview(previewCells(picture)) !== null);
+        assert.ok(frame, `no piece and preview showed: ${await game.showing()}`);
+        assert.equal(frame.width, WINDOW_WIDTH);
+        assert.equal(frame.height, WINDOW_HEIGHT);
+
+        const piece = GamePage.unturnedPiece(frame);
+        // Gravity may have moved it down a row or two since, never sideways.
+        assert.equal(piece.x, SPAWN_COLUMN, piece.kind);
+        assert.ok(piece.y * 0.5 <= (Date.now() - opened) / 1000, 'the piece fell faster than gravity moves it');
+        for (const { row, column } of piece.cells().list()) {
+            assert.ok(squareIs(frame, column * CELL, row * CELL, colour.GREEN), `cell (r${row},c${column}) is not a whole GREEN square`);
+        }
+        assert.equal(playfieldMismatch(frame, squaresOf(piece.cells(), colour.GREEN)), '');
+        assert.equal(panelMismatch(frame, previewCells(frame), [NEXT_LABEL_Y, SCORE_LABEL_Y]), '');
+        assert.ok(!showsText(frame, STATE_LABEL_Y), 'the state row shows text in a fresh game');
+
+        // The keyboard's focus is on the game from the start, and comes back to it on a click.
+        assert.equal(await game.page.evaluate(() => document.activeElement?.id), 'screen');
+        await game.page.evaluate(() => document.activeElement.blur());
+        await game.page.click('#screen');
+        assert.equal(await game.page.evaluate(() => document.activeElement?.id), 'screen');
+        assert.deepEqual(game.errors, []);
+    } finally {
+        await game.close();
+    }
+});
+
+// Each canvas pixel covers a whole number of device pixels, without smoothing, whatever the
+// screen's ratio of device pixels to CSS pixels: the page as the screen shows it, in device
+// pixels, holds each pixel of the canvas as a square block of its colour.
+for (const deviceScaleFactor of [1, 1.25, 1.5, 2, 3]) {
+    test(`the canvas is crisp at a device pixel ratio of ${deviceScaleFactor}`, { timeout: TEST_TIMEOUT_MS }, async () => {
+        const game = await GamePage.open(shared.browser, shared.server.url,
+            { deviceScaleFactor, viewport: { width: 1280, height: 900 } });
+        try {
+            assert.ok(await game.waitForPiece(), await game.showing());
+            await game.togglePause(true);  // the frame then stays as it is
+            const size = await game.page.evaluate(() => {
+                const box = document.getElementById('screen').getBoundingClientRect();
+                return { width: box.width * devicePixelRatio, height: box.height * devicePixelRatio };
+            });
+            // Layout rounds a CSS size to a 64th of a pixel; painting then snaps it to the
+            // nearest device pixel.
+            const scale = Math.round(size.width / WINDOW_WIDTH);
+            const seen = `${size.width} x ${size.height} device pixels`;
+            assert.ok(scale >= 1, seen);
+            assert.ok(Math.abs(size.width - scale * WINDOW_WIDTH) < 0.5, `${seen}: not a whole scale across`);
+            assert.ok(Math.abs(size.height - scale * WINDOW_HEIGHT) < 0.5, `${seen}: not ${scale} times ${WINDOW_HEIGHT} down`);
+
+            const shot = await game.page.screenshot({ scale: 'device' });
+            assert.equal(await blockMismatch(game, shot, scale), '');
+        } finally {
+            await game.close();
+        }
+    });
+}
+
+// Where the screenshot of the page, in device pixels, differs from the canvas's pixels each made
+// a square of scale by scale; '' where it does not.
+function blockMismatch(game, shot, scale) {
+    return game.page.evaluate(async ([base64, scale]) => {
+        const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
+        const bitmap = await createImageBitmap(new Blob([bytes], { type: 'image/png' }),
+            { colorSpaceConversion: 'none', premultiplyAlpha: 'none' });
+        const canvas = document.getElementById('screen');
+        const box = canvas.getBoundingClientRect();
+        const left = Math.round(box.left * devicePixelRatio);
+        const top = Math.round(box.top * devicePixelRatio);
+        const width = canvas.width * scale;
+        const height = canvas.height * scale;
+        const scratch = new OffscreenCanvas(width, height).getContext('2d');
+        scratch.drawImage(bitmap, -left, -top);
+        const shown = scratch.getImageData(0, 0, width, height).data;
+        const frame = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+        for (let y = 0; y < height; ++y) {
+            for (let x = 0; x < width; ++x) {
+                const at = (y * width + x) * 4;
+                const from = (Math.floor(y / scale) * canvas.width + Math.floor(x / scale)) * 4;
+                for (let channel = 0; channel < 3; ++channel) {
+                    if (shown[at + channel] !== frame[from + channel]) {
+                        return `device pixel (${x}, ${y}) of the canvas, in blocks of ${scale} x ${scale}, shows ${shown.slice(at, at + 3)}, ` +
+                            `its canvas pixel is ${frame.slice(from, from + 3)}`;
+                    }
+                }
+            }
+        }
+        return '';
+    }, [shot.toString('base64'), scale]);
+}

@@ -1,0 +1,181 @@
+// Time in the page as a player meets it: a row filled by a piece that gravity locks writes
+// "Lines cleared: 1" on the console; a stack that reaches the top ends the game, and a new one
+// starts by itself; a page hidden for a few seconds comes back as it was, with no burst of
+// gravity steps for the time it was away.
+import assert from 'node:assert/strict';
+import { setTimeout as sleep } from 'node:timers/promises';
+import test from 'node:test';
+
+import { GamePage, GENEROUS_WAIT_MS, TEST_TIMEOUT_MS, sharedBrowser } from './lib/session.mjs';
+import { recognisePreview } from './lib/pieces.mjs';
+import { bestPlacement, fullRows } from './lib/row_filler.mjs';
+import {
+    COLUMNS, NEXT_LABEL_Y, SCORE_LABEL_Y, STATE_LABEL_Y, colour, labelPixels, panelMismatch, playfieldCells,
+    playfieldMismatch, previewCells, showsText,
+} from './lib/screen.mjs';
+
+// The browser keeps a page it navigates away from, hidden and frozen, and shows it again on
+// Back: a headless browser's one way of hiding a page and showing it again.
+const shared = sharedBrowser(test, { ignoreDefaultArgs: ['--disable-back-forward-cache'] });
+
+const GRAVITY_INTERVAL_S = 0.5;
+
+async function withGame(options, body) {
+    const game = await GamePage.open(shared.browser, shared.server.url, options);
+    try {
+        assert.ok(await game.waitForPiece(), `no piece showed: ${await game.showing()}`);
+        await body(game);
+    } finally {
+        await game.close();
+    }
+}
+
+const showsCells = (game, green, red) => game.waitForFrame((picture) =>
+    playfieldCells(picture, colour.GREEN).equals(green) && playfieldCells(picture, colour.RED).equals(red));
+
+// Plays the paused game until the falling piece rests where it completes a row, brought there by
+// Down, so that the next gravity step locks it. Returns the rows it completes.
+async function bringAPieceToCompleteARow(game) {
+    for (let pieceNumber = 0; pieceNumber < 60; ++pieceNumber) {
+        const picture = await game.frame();
+        const filled = playfieldCells(picture, colour.RED);
+        let piece = GamePage.unturnedPiece(picture);
+        assert.ok(piece, await game.showing());
+        const place = bestPlacement(filled, piece);
+        assert.ok(place, `the piece cannot move: ${await game.showing()}`);
+
+        for (let turn = 0; turn < place.turns; ++turn) {
+            await game.tap('ArrowUp');
+            piece = piece.turned();
+            assert.ok(await showsCells(game, piece.cells(), filled), `after Up: ${await game.showing()}`);
+        }
+        const step = Math.sign(place.shift);
+        for (let shift = 0; shift !== place.shift; shift += step) {
+            await game.tap(step < 0 ? 'ArrowLeft' : 'ArrowRight');
+            piece = piece.moved(step, 0);
+            assert.ok(await showsCells(game, piece.cells(), filled), `after a move: ${await game.showing()}`);
+        }
+
+        const after = filled.union(place.landed.cells());
+        if (place.completesRow) {
+            await game.press('ArrowDown');
+            const resting = await showsCells(game, place.landed.cells(), filled);
+            await game.release('ArrowDown');
+            assert.ok(resting, `Down held: ${await game.showing()}`);
+            return fullRows(after);
+        }
+        await game.tap('Space');
+        const droppedIn = await game.waitForFrame((shown) =>
+            playfieldCells(shown, colour.RED).equals(after) && GamePage.unturnedPiece(shown) !== null);
+        assert.ok(droppedIn, `after Space, expected RED ${after}\n${await game.showing()}`);
+    }
+    assert.fail('no row filled up');
+}
+
+test('a row filled by a piece that gravity locks writes "Lines cleared: 1" on the console', { timeout: TEST_TIMEOUT_MS }, () =>
+    withGame({}, async (game) => {
+        await game.togglePause(true);
+        const rows = await bringAPieceToCompleteARow(game);
+        const settled = playfieldCells(await game.frame(), colour.RED);
+        assert.equal(game.console.filter(({ text }) => text.startsWith('Lines cleared: ')).length, 0,
+            'a line before gravity locked the piece (Space drops write none)');
+        await game.tap('KeyP');  // gravity resumes, and its next step locks the piece
+
+        const reported = await game.waitForConsole(({ text }) => text.startsWith('Lines cleared: '));
+        assert.ok(reported, `no report line; the console:\n${game.consoleText()}`);
+        assert.deepEqual(reported, { type: 'log', text: `Lines cleared: ${rows}` });
+        // The rows are gone from the screen and the game goes on.
+        const leftOver = settled.size + 4 - rows * COLUMNS;
+        const shown = await game.waitForFrame((picture) =>
+            playfieldCells(picture, colour.RED).size === leftOver && playfieldCells(picture, colour.GREEN).size > 0);
+        assert.ok(shown, await game.showing());
+        await sleep(500);
+        assert.equal(game.console.filter(({ text }) => text.startsWith('Lines cleared: ')).length, 1, game.consoleText());
+        assert.deepEqual(game.errors, []);
+    }));
+
+const gameOverShows = (picture) => showsText(picture, STATE_LABEL_Y) && playfieldCells(picture, colour.GREEN).size === 0 &&
+    playfieldCells(picture, colour.RED).size === 0 && previewCells(picture).size === 0;
+
+test('a stack to the top ends the game, and a new one follows by itself', { timeout: TEST_TIMEOUT_MS }, () =>
+    withGame({}, async (game) => {
+        const first = await game.frame();
+        // Drop piece after piece where it appears until the game is over. The page's clock of
+        // the last frame read before "Game Over" showed bounds from above when it came.
+        let over = null;
+        let beforeOver = first.readAt;
+        const deadline = Date.now() + 120_000;
+        while (!over && Date.now() < deadline) {
+            const now = await game.frame();
+            if (gameOverShows(now)) {
+                over = now;
+                break;
+            }
+            beforeOver = now.readAt;
+            const red = playfieldCells(now, colour.RED);
+            await game.tap('Space');
+            await game.waitForFrame((picture) => gameOverShows(picture) || !playfieldCells(picture, colour.RED).equals(red), 3000);
+        }
+        assert.ok(over, 'no "Game Over" after two minutes of drops');
+        // Only the grid and the texts: no settled cells, no piece, no preview.
+        assert.equal(playfieldMismatch(over, new Map()), '');
+        assert.equal(panelMismatch(over, previewCells(over), [NEXT_LABEL_Y, SCORE_LABEL_Y, STATE_LABEL_Y]), '');
+
+        const fresh = await game.waitForFrame((picture) => !showsText(picture, STATE_LABEL_Y) &&
+            playfieldCells(picture, colour.RED).size === 0 && GamePage.unturnedPiece(picture) !== null);
+        assert.ok(fresh, 'no new game followed');
+        assert.ok(recognisePreview(previewCells(fresh)));
+        assert.equal(labelPixels(fresh, SCORE_LABEL_Y), labelPixels(first, SCORE_LABEL_Y), 'the score is not 0 again');
+        // Three more gravity steps see the stack over the top before the game starts again.
+        const atMostS = (fresh.readAt - beforeOver) / 1000;
+        assert.ok(atMostS >= 3 * GRAVITY_INTERVAL_S - 0.1, `a new game came within ${atMostS.toFixed(2)} s of "Game Over"`);
+    }));
+
+test('a page hidden for a few seconds comes back as it was, with no burst of steps', { timeout: TEST_TIMEOUT_MS }, () =>
+    withGame({ init: recordVisibility }, async (game) => {
+        const before = await game.frame();
+        const piece = GamePage.unturnedPiece(before);
+        assert.ok(piece, await game.showing());
+
+        await game.page.evaluate(() => { window.keptFromBefore = true; });
+        await game.page.goto('about:blank');
+        await sleep(4000);
+        await game.page.goBack({ waitUntil: 'commit' });
+        // Back, the page is either the one kept or a new load of it, without the mark.
+        const back = await game.page.waitForFunction(() => {
+            if (window.keptFromBefore !== true) return { kept: false };
+            return window.visibilitySeen.includes('pageshow persisted') && { kept: true };
+        }, null, { timeout: GENEROUS_WAIT_MS, polling: 20 }).then((handle) => handle.jsonValue());
+        assert.ok(back.kept, 'the page was not kept while away, but loaded again');
+        const marks = await game.page.evaluate(() => window.visibilityMarks);
+        assert.deepEqual(marks.map(({ state }) => state), ['hidden', 'visible'], 'the page was not hidden and shown');
+        const awayS = (marks[1].at - marks[0].at) / 1000;
+        assert.ok(awayS >= 3.5, `hidden for only ${awayS} s`);
+
+        // Gravity may only have had the time the page was shown: before it was hidden and since it
+        // came back; and a step may have been nearly due when the frame read first was drawn,
+        // a frame or more before it was read.
+        const stepsAllowed = (picture) =>
+            Math.floor(((marks[0].at - before.readAt) + (picture.readAt - marks[1].at)) / 1000 / GRAVITY_INTERVAL_S) + 2;
+        const check = async (picture, when) => {
+            const now = GamePage.unturnedPiece(picture);
+            assert.ok(now && now.kind === piece.kind && now.x === piece.x && now.y >= piece.y,
+                `${when}, the piece is not the one that fell before: ${playfieldCells(picture, colour.GREEN)}`);
+            assert.ok(now.y - piece.y <= stepsAllowed(picture),
+                `${when}, the piece fell ${now.y - piece.y} rows, more than the ${stepsAllowed(picture)} steps of the time shown`);
+        };
+        await check(await game.frame(), 'as soon as it is shown');
+        const end = Date.now() + 1500;
+        while (Date.now() < end) await check(await game.frame(), 'over the next 1.5 s');
+        assert.deepEqual(game.errors, []);
+    }));
+
+// Run in the page before its own scripts: its visibility changes with the page's clock, and
+// whether it came back from the browser's keeping or was loaded again.
+function recordVisibility() {
+    window.visibilityMarks = [];
+    window.visibilitySeen = [];
+    document.addEventListener('visibilitychange', () =>
+        window.visibilityMarks.push({ state: document.visibilityState, at: performance.now() }));
+    window.addEventListener('pageshow', (event) => window.visibilitySeen.push(event.persisted ? 'pageshow persisted' : 'pageshow'));
+}
