@@ -16,8 +16,10 @@ PLONKO_TEST_PACKAGES=(googletest libgtest-dev libgmock-dev libxtst-dev xvfb xdot
     reprotest diffoscope-minimal disorderfs faketime locales-all  # its reproducible build
     sway grim wtype)  # a headless Wayland compositor, its screenshots and its virtual keyboard
 
-# Packages the browser tests need on top of those: the browser, and Node.js to drive it (with
-# its npm, which the machine's Node.js may bring itself).
+# Packages the browser tests need on top of those: the browser, and Node.js to drive it. Its
+# npm is installed when the machine has none (install_browser_test_driver): Debian's nodejs
+# comes without it, while a Node.js of another source often brings its own, beside which
+# Debian's npm cannot be installed.
 PLONKO_BROWSER_TEST_PACKAGES=(chromium nodejs)
 
 # Installs those of the named packages that are not installed yet, as root or through sudo.
@@ -77,11 +79,13 @@ reprotest_skip_line() {
         scratch=$(mktemp -d)
         mkdir "$scratch/tree" "$scratch/mounted"
         if disorderfs -q --shuffle-dirents=yes "$scratch/tree" "$scratch/mounted" >"$scratch/said" 2>&1; then
-            fusermount -u "$scratch/mounted"
+            fusermount -u "$scratch/mounted" 2>/dev/null || fusermount3 -u "$scratch/mounted" 2>/dev/null || true
         else
             refused="it mounts the tree through FUSE (disorderfs), which fails here: $(head -n 1 "$scratch/said")"
         fi
-        rm -rf "$scratch"
+        # Folder by folder, so that a mount left behind is never emptied with the scratch folder.
+        rm -f "$scratch/said"
+        rmdir "$scratch/mounted" "$scratch/tree" "$scratch" 2>/dev/null || true
     fi
     [ -z "$refused" ] ||
         echo "Skipped reprotest: $refused; run it where user namespaces and FUSE are allowed (a machine or virtual machine of its own, not a chroot or a container): PLONKO_SYSTEM_WIDE_CHECKS=1 ctest --test-dir build/test -R '^install[.]debian_reproducible_build\$' --output-on-failure"
@@ -92,11 +96,11 @@ reprotest_skip_line() {
 # nothing downloads a browser of its own; the tests use the machine's Chromium.
 install_browser_test_driver() {
     command -v npm >/dev/null 2>&1 || ensure_packages npm
-    (cd "$PLONKO_ROOT/tests/web" && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error)
+    (cd "$PLONKO_ROOT/tests/web" && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --prefer-offline --no-audit --no-fund --loglevel=error)
 }
 
-# Debian's emscripten, which builds the web version.
-PLONKO_WEB_PACKAGES=(emscripten nodejs)
+# What builds the web version: the build tools and Debian's emscripten.
+PLONKO_WEB_PACKAGES=(cmake ninja-build emscripten nodejs)
 
 # Configures (if needed) and builds the web version in the given folder: its page folder is page/.
 build_web() {
