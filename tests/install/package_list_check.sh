@@ -81,7 +81,8 @@ installed_closure() {
 
 # Absolute paths of files the build used, one a line, as the build names them.
 used_files() {
-    # Every path that stands as a word of its own (or after -I, = or a quote) in the rules.
+    # Every path that stands as a word of its own (or after = or a quote) in the rules; the
+    # headers of the include folders they name come from ninja's log below.
     grep -ohP '(?:^|(?<=[\s="]))/[^\s;:"$]+' "$build_dir"/build.ninja "$build_dir"/CMakeFiles/rules.ninja 2>/dev/null || true
     # The programs CMake found, which its configure step may have run (pkg-config). The
     # libraries it found count where the rules above name them: one found and never linked (an
@@ -160,6 +161,14 @@ awk -F '\t' '
         print owners[1] "\t" $1
     }
 ' "$work/present" "$work/files" >"$work/missing"
+
+# A reading that missed the build's compiler or every system header it read would pass on
+# nothing: a build not yet run, or a ninja whose log reads otherwise.
+compiler=$(sed -n 's/^CMAKE_CXX_COMPILER:[A-Z]*=//p' "$build_dir/CMakeCache.txt")
+if ! cut -f 1 "$work/files" | grep -qxF "$compiler" || ! cut -f 1 "$work/files" | grep -q '^/usr/include/'; then
+    echo "FAILED: the build's files were not read: its compiler ($compiler) or the system headers it read are not among them (is the build done?)" >&2
+    exit 1
+fi
 
 if [ ! -s "$work/missing" ]; then
     echo "every file the build used comes from the project, its build or a package the scripts install ($(wc -l <"$work/files") files, against $(wc -l <"$work/present") packages)"
