@@ -14,6 +14,13 @@ namespace keyboard {
 // Key codes run below this bound (see the key codes of the layer's header).
 inline constexpr int KEY_CODE_LIMIT = 512;
 
+// The conventional codes of the ranges of keys that the header names only in part (P is a
+// letter, F12 a function key): A to Z, 0 to 9 and F1 to F12 each run on from the first.
+inline constexpr int KEY_CODE_A = 65;
+inline constexpr int KEY_CODE_ZERO = 48;
+inline constexpr int KEY_CODE_F1 = 290;
+inline constexpr int FUNCTION_KEY_COUNT = 12;
+
 // A key going down or up, in the layer's own terms.
 struct KeyEvent {
     int key_code = 0;           // the header's code of the key; 0 for a key the layer does not name

@@ -26,10 +26,6 @@ constexpr std::array<KeyName, 8> NAMED_KEYS{{
     {SDL_SCANCODE_RCTRL, KEY_RIGHT_CONTROL},
 }};
 
-constexpr int KEY_A = 65;
-constexpr int KEY_ZERO = 48;
-constexpr int KEY_F1 = 290;
-
 bool in_range(SDL_Scancode scancode, SDL_Scancode first, SDL_Scancode last) {
     return scancode >= first && scancode <= last;
 }
@@ -37,10 +33,10 @@ bool in_range(SDL_Scancode scancode, SDL_Scancode first, SDL_Scancode last) {
 }  // namespace
 
 int key_code_for(SDL_Scancode scancode) {
-    if (in_range(scancode, SDL_SCANCODE_A, SDL_SCANCODE_Z)) return KEY_A + (scancode - SDL_SCANCODE_A);
-    if (in_range(scancode, SDL_SCANCODE_1, SDL_SCANCODE_9)) return KEY_ZERO + 1 + (scancode - SDL_SCANCODE_1);
-    if (scancode == SDL_SCANCODE_0) return KEY_ZERO;
-    if (in_range(scancode, SDL_SCANCODE_F1, SDL_SCANCODE_F12)) return KEY_F1 + (scancode - SDL_SCANCODE_F1);
+    if (in_range(scancode, SDL_SCANCODE_A, SDL_SCANCODE_Z)) return keyboard::KEY_CODE_A + (scancode - SDL_SCANCODE_A);
+    if (in_range(scancode, SDL_SCANCODE_1, SDL_SCANCODE_9)) return keyboard::KEY_CODE_ZERO + 1 + (scancode - SDL_SCANCODE_1);
+    if (scancode == SDL_SCANCODE_0) return keyboard::KEY_CODE_ZERO;
+    if (in_range(scancode, SDL_SCANCODE_F1, SDL_SCANCODE_F12)) return keyboard::KEY_CODE_F1 + (scancode - SDL_SCANCODE_F1);
     for (const KeyName& name : NAMED_KEYS) {
         if (name.scancode == scancode) return name.key_code;
     }

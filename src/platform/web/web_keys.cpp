@@ -33,11 +33,6 @@ constexpr std::array<KeyName, 8> NAMED_KEYS{{
     {"ControlRight", KEY_RIGHT_CONTROL, false},
 }};
 
-constexpr int KEY_A = 65;
-constexpr int KEY_ZERO = 48;
-constexpr int KEY_F1 = 290;
-constexpr int FUNCTION_KEYS = 12;
-
 // How the page hands over a noted event: four numbers.
 enum EventKind { KEY_UP_EVENT = 0, KEY_DOWN_EVENT = 1, EVERY_KEY_LET_GO = 2 };
 constexpr int NUMBERS_PER_EVENT = 4;  // the kind, the key's code, a repeat, Ctrl held
@@ -46,16 +41,16 @@ constexpr int EVENTS_AT_ONCE = 64;
 void name_ranges() {
     for (int letter = 0; letter < 26; ++letter) {
         const std::string code = std::string("Key") + static_cast<char>('A' + letter);
-        plonko_keys_name(code.c_str(), KEY_A + letter, 0);
+        plonko_keys_name(code.c_str(), keyboard::KEY_CODE_A + letter, 0);
     }
     for (int digit = 0; digit <= 9; ++digit) {
         const std::string code = std::string("Digit") + static_cast<char>('0' + digit);
-        plonko_keys_name(code.c_str(), KEY_ZERO + digit, 0);
+        plonko_keys_name(code.c_str(), keyboard::KEY_CODE_ZERO + digit, 0);
     }
-    for (int number = 1; number <= FUNCTION_KEYS; ++number) {
+    for (int number = 1; number <= keyboard::FUNCTION_KEY_COUNT; ++number) {
         const std::string code = "F" + std::to_string(number);
         // F12 is the screenshot key, which browsers would keep for their own tools.
-        plonko_keys_name(code.c_str(), KEY_F1 + number - 1, number == FUNCTION_KEYS ? 1 : 0);
+        plonko_keys_name(code.c_str(), keyboard::KEY_CODE_F1 + number - 1, number == keyboard::FUNCTION_KEY_COUNT ? 1 : 0);
     }
 }
 
