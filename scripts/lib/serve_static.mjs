@@ -1,7 +1,7 @@
 // Serves one folder over HTTP on 127.0.0.1 only, for playing and testing the web version:
 //   node scripts/lib/serve_static.mjs FOLDER [PORT]
 // PORT 0 (the default) takes any free port. Its first line, once it listens, is
-// "serving http://127.0.0.1:PORT/". It ends on SIGTERM or SIGINT.
+// "serving http://127.0.0.1:PORT/". It ends on SIGTERM or SIGINT, by that signal.
 // Only files inside the folder are served: a path that leaves it, hides a NUL, or cannot be
 // decoded is refused, and so is any method but GET and HEAD.
 import { createReadStream, realpathSync, statSync } from 'node:fs';
@@ -109,10 +109,13 @@ server.listen(Number(portArgument), '127.0.0.1', () => {
     process.stdout.write(`serving http://127.0.0.1:${server.address().port}/\n`);
 });
 
+// Once the server is closed, it ends by the signal itself, as if it had not caught it, so that a
+// shell loop around it stops on Ctrl+C and whatever runs it sees that it was stopped.
 for (const signal of ['SIGTERM', 'SIGINT']) {
-    process.on(signal, () => {
+    process.on(signal, function stop() {
         server.close();
         server.closeAllConnections();
-        process.exit(0);
+        process.removeListener(signal, stop);
+        process.kill(process.pid, signal);
     });
 }

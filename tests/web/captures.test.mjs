@@ -1,6 +1,7 @@
 // Captures as downloads: F12 and the "Screenshot" button each give a PNG of 360 x 410 pixels
 // that holds what the canvas shows, numbered within the visit; Ctrl+F12 and the "Record" button
-// start and stop a recording, which downloads as a video the browser itself can play.
+// start and stop a recording, which downloads as a video the browser itself can play. Where the
+// browser will not record, a warning says so and the game goes on.
 import assert from 'node:assert/strict';
 import { readFile } from 'node:fs/promises';
 import { setTimeout as sleep } from 'node:timers/promises';
@@ -11,8 +12,8 @@ import { NEXT_LABEL_Y, PANEL_X, STATE_LABEL_Y, WINDOW_HEIGHT, WINDOW_WIDTH } fro
 
 const shared = sharedBrowser(test);
 
-async function withGame(body) {
-    const game = await GamePage.open(shared.browser, shared.server.url);
+async function withGame(body, init) {
+    const game = await GamePage.open(shared.browser, shared.server.url, { init });
     try {
         assert.ok(await game.waitForPiece(), `no piece showed: ${await game.showing()}`);
         await body(game);
@@ -131,3 +132,51 @@ test('Ctrl+F12 and the Record button each record a video that plays', { timeout:
         }
         assert.deepEqual(game.errors, []);
     }));
+
+// Each way a browser can refuse to record the canvas, made so before the page's scripts run, and
+// what the warning must name as the reason.
+const REFUSALS = [
+    {
+        way: 'the recorder refuses the stream',
+        init: () => {
+            globalThis.MediaRecorder = class extends MediaRecorder {
+                constructor() {
+                    throw new DOMException('no encoder for this stream', 'NotSupportedError');
+                }
+            };
+        },
+        reason: /NotSupportedError: no encoder for this stream/,
+    },
+    {
+        way: 'the canvas refuses to be captured',
+        init: () => {
+            HTMLCanvasElement.prototype.captureStream = () => {
+                throw new DOMException('the canvas may not be captured', 'SecurityError');
+            };
+        },
+        reason: /SecurityError: the canvas may not be captured/,
+    },
+    {
+        way: 'the browser has no recorder',
+        init: () => { delete globalThis.MediaRecorder; },
+        reason: /cannot record/,
+    },
+];
+
+for (const refusal of REFUSALS) {
+    test(`${refusal.way}: Ctrl+F12 warns that the recording did not start, and the game goes on`, { timeout: TEST_TIMEOUT_MS }, () =>
+        withGame(async (game) => {
+            // Paused, only a key can move the piece.
+            const piece = GamePage.unturnedPiece(await game.togglePause(true));
+            assert.ok(piece, await game.showing());
+            await game.tap('Control+F12');
+            const warning = await game.waitForConsole(({ text }) => text.startsWith('WARNING: recording not started: '));
+            assert.ok(warning, `no warning; the console:\n${game.consoleText()}`);
+            assert.equal(warning.type, 'log');
+            assert.match(warning.text, refusal.reason);
+            await game.tap('ArrowLeft');
+            assert.ok(await game.pieceShows(piece.moved(-1, 0).cells()), `Left did not move the piece: ${await game.showing()}`);
+            assert.equal(await game.page.getAttribute('#record', 'aria-pressed'), 'false');
+            assert.deepEqual(game.errors, []);
+        }, refusal.init));
+}

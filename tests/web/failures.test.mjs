@@ -1,6 +1,7 @@
 // Where the game cannot run, the page says why in words in place of the canvas: a random
-// generator that cannot be seeded ends the game with its message on the console's error stream
-// and on the page; a browser without WebAssembly or without a 2D canvas is told so.
+// generator that cannot be seeded, or a canvas that gives no 2D context, ends the game with its
+// message on the console's error stream and on the page; a browser without WebAssembly or
+// without canvases at all is told so by the page itself.
 import assert from 'node:assert/strict';
 import test from 'node:test';
 
@@ -8,8 +9,8 @@ import { GamePage, TEST_TIMEOUT_MS, sharedBrowser } from './lib/session.mjs';
 
 const shared = sharedBrowser(test);
 
-// Each case: what the page's scripts find changed before they run, and the message expected,
-// on the console's error stream (null where nothing says it must be there) and on the page.
+// Each case: what the page's scripts find changed before they run, the console's lines expected
+// in this order among the others (none where the game never starts), and the message on the page.
 const CASES = [
     {
         name: 'the random generator cannot be seeded',
@@ -18,27 +19,47 @@ const CASES = [
                 throw new DOMException('the entropy source is gone', 'OperationError');
             };
         },
-        console: /^plonko: cannot seed the random generator from the system's entropy source: \S/,
-        shown: /cannot seed the random generator from the system's entropy source/,
+        console: [{ type: 'error', text: /^plonko: cannot seed the random generator from the system's entropy source: \S/ }],
+        shown: /^cannot seed the random generator from the system's entropy source: \S/,
     },
     {
-        name: 'the browser has no WebAssembly',
-        init: () => { delete globalThis.WebAssembly; },
-        console: null,
-        shown: /WebAssembly/,
-    },
-    {
-        name: 'the browser has no 2D canvas',
+        // The canvas is there but gives no 2D context: the game itself finds it has no window.
+        name: 'the canvas gives no 2D context',
         init: () => {
             const getContext = HTMLCanvasElement.prototype.getContext;
             HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
                 return kind === '2d' ? null : getContext.call(this, kind, ...rest);
             };
         },
-        console: null,
-        shown: /canvas|Attempting to create window failed!/,
+        console: [
+            { type: 'log', text: /^WARNING: no window: \S/ },
+            { type: 'error', text: /^plonko: Attempting to create window failed!$/ },
+        ],
+        shown: /^Attempting to create window failed!$/,
+    },
+    {
+        name: 'the browser has no WebAssembly',
+        init: () => { delete globalThis.WebAssembly; },
+        console: [],
+        shown: /WebAssembly/,
+    },
+    {
+        name: 'the browser has no canvases at all',
+        init: () => { delete HTMLCanvasElement.prototype.getContext; },
+        console: [],
+        shown: /no 2D canvas/,
     },
 ];
+
+// Where each expected line is among the console's, in order; -1 for one not found after the one before.
+function placesInOrder(lines, expected) {
+    let from = 0;
+    return expected.map(({ type, text }) => {
+        const at = lines.findIndex((line, index) => index >= from && line.type === type && text.test(line.text));
+        if (at >= 0) from = at + 1;
+        return at;
+    });
+}
 
 for (const failure of CASES) {
     test(`${failure.name}: the page says so in place of the canvas`, { timeout: TEST_TIMEOUT_MS }, async () => {
@@ -46,15 +67,17 @@ for (const failure of CASES) {
         try {
             const message = game.page.locator('#message');
             await message.waitFor({ state: 'visible' });
-            const text = await message.textContent();
+            const text = (await message.textContent()).trim();
             assert.match(text, failure.shown);
             assert.equal(await game.page.locator('#screen').isVisible(), false, 'the canvas still shows');
-            if (failure.console) {
-                const error = await game.waitForConsole(({ type, text: line }) => type === 'error' && failure.console.test(line));
-                assert.ok(error, `no such error on the console:\n${game.consoleText()}`);
-                // The page shows the console's message, with or without the program's name.
-                assert.ok([error.text, error.text.replace(/^plonko: /, '')].includes(text.trim()),
-                    `the page says "${text}", the console "${error.text}"`);
+            const last = failure.console.at(-1);
+            if (last) {
+                await game.waitForConsole((line) => line.type === last.type && last.text.test(line.text));
+                const places = placesInOrder(game.console, failure.console);
+                assert.ok(!places.includes(-1), `not the lines ${failure.console.map(({ type, text }) => `${type}: ${text}`).join(', ')} ` +
+                    `in this order on the console:\n${game.consoleText()}`);
+                // The page shows the failure's message, without the program's name.
+                assert.equal(`plonko: ${text}`, game.console[places.at(-1)].text);
             }
         } finally {
             await game.close();

@@ -1,7 +1,8 @@
 // Time in the page as a player meets it: a row filled by a piece that gravity locks writes
 // "Lines cleared: 1" on the console; a stack that reaches the top ends the game, and a new one
 // starts by itself; a page hidden for a few seconds comes back as it was, with no burst of
-// gravity steps for the time it was away.
+// gravity steps for the time it was away, whether the browser froze it meanwhile or only slowed
+// its timers.
 import assert from 'node:assert/strict';
 import { setTimeout as sleep } from 'node:timers/promises';
 import test from 'node:test';
@@ -169,6 +170,89 @@ test('a page hidden for a few seconds comes back as it was, with no burst of ste
         while (Date.now() < end) await check(await game.frame(), 'over the next 1.5 s');
         assert.deepEqual(game.errors, []);
     }));
+
+// A hidden tab whose timers still run, as a browser's is, slowed down: the page seems hidden to
+// its scripts (a headless browser never hides a tab itself) for a few seconds, hidden just as a
+// gravity step is shown, so that gravity had next to no time of its own when it was.
+test('a page that seems hidden while its timers run stands still, and goes on after as it was', { timeout: TEST_TIMEOUT_MS }, () =>
+    withGame({ init: pretendVisibility }, async (game) => {
+        const { lastUnchangedAt, hiddenAt } = await game.page.evaluate(() => new Promise((resolve) => {
+            const canvas = document.getElementById('screen');
+            const context = canvas.getContext('2d');
+            const shown = () => context.getImageData(0, 0, canvas.width, canvas.height).data;
+            const first = shown();
+            let unchangedAt = performance.now();
+            const look = () => {
+                const at = performance.now();
+                const now = shown();
+                if (now.every((byte, i) => byte === first[i])) {
+                    unchangedAt = at;
+                    setTimeout(look, 2);
+                    return;
+                }
+                resolve({ lastUnchangedAt: unchangedAt, hiddenAt: window.seemHidden(true) });
+            };
+            look();
+        }));
+        const atHiding = await game.frame();
+        const piece = GamePage.unturnedPiece(atHiding);
+        assert.ok(piece, await game.showing());
+
+        const hiddenUntil = Date.now() + 3000;
+        while (Date.now() < hiddenUntil) {
+            const picture = await game.frame();
+            assert.ok(picture.rgba.equals(atHiding.rgba),
+                `the picture changed while hidden, ${((picture.readAt - hiddenAt) / 1000).toFixed(2)} s after: ` +
+                `${playfieldCells(picture, colour.GREEN)}, was ${playfieldCells(atHiding, colour.GREEN)}`);
+            await sleep(50);
+        }
+        const shownAt = await game.page.evaluate(() => window.seemHidden(false));
+
+        // What gravity can have gathered since the step before hiding: the time shown before
+        // hiding, and the part of a frame that the step left over (a frame's length, with room
+        // for a loaded machine); and since it came back, the time shown since.
+        const gatheredBeforeS = (hiddenAt - lastUnchangedAt) / 1000 + 0.2;
+        const stepsAllowed = (picture) => Math.floor((gatheredBeforeS + (picture.readAt - shownAt) / 1000) / GRAVITY_INTERVAL_S);
+        const steps = [];  // [the page's clock of the last frame read before a row more, of the first after]
+        let previous = atHiding;
+        let rows = 0;
+        const end = Date.now() + 1500;
+        while (Date.now() < end) {
+            const picture = await game.frame();
+            const now = GamePage.unturnedPiece(picture);
+            const sinceS = ((picture.readAt - shownAt) / 1000).toFixed(2);
+            assert.ok(now && now.kind === piece.kind && now.x === piece.x && now.y >= piece.y + rows,
+                `${sinceS} s after it was shown, the piece is not the one that fell before: ${playfieldCells(picture, colour.GREEN)}`);
+            assert.ok(now.y - piece.y <= stepsAllowed(picture),
+                `${sinceS} s after it was shown, the piece fell ${now.y - piece.y} rows, more than the ` +
+                `${stepsAllowed(picture)} steps of the time shown`);
+            if (now.y - piece.y > rows) {
+                steps.push([previous.readAt, picture.readAt]);
+                rows = now.y - piece.y;
+            }
+            previous = picture;
+        }
+        assert.ok(steps.length >= 2 && steps.length === rows,
+            `${rows} rows in ${steps.length} steps in the 1.5 s after it was shown: gravity did not go on a step at a time`);
+        // Gravity's steps are half a second apart (less a frame's leftover, with room for a
+        // loaded machine); at most the time between the reads around each step.
+        const apartS = (steps[1][1] - steps[0][0]) / 1000;
+        assert.ok(apartS >= GRAVITY_INTERVAL_S - 0.2, `the second step after it was shown came within ${apartS.toFixed(2)} s of the first`);
+        assert.deepEqual(game.errors, []);
+    }));
+
+// Run in the page before its own scripts: whether it is hidden, as its scripts see it, is a flag
+// that seemHidden(hidden) sets, telling them as the browser would; it returns the page's clock.
+function pretendVisibility() {
+    let hidden = false;
+    Object.defineProperty(document, 'hidden', { configurable: true, get: () => hidden });
+    Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (hidden ? 'hidden' : 'visible') });
+    window.seemHidden = (nowHidden) => {
+        hidden = nowHidden;
+        document.dispatchEvent(new Event('visibilitychange'));
+        return performance.now();
+    };
+}
 
 // Run in the page before its own scripts: its visibility changes with the page's clock, and
 // whether it came back from the browser's keeping or was loaded again.

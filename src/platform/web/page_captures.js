@@ -36,9 +36,18 @@ mergeInto(LibraryManager.library, {
         console.log('WARNING: recording not started: this browser cannot record the canvas as ' + type);
         return;
       }
+      // The browser may still refuse, to capture the canvas or to record what it captures; the
+      // game goes on without a recording (an error thrown here would end the game's loop).
+      let recorder;
+      try {
+        recorder = new MediaRecorder(PlonkoCaptures.canvas().captureStream(30), { mimeType: type });
+      } catch (error) {
+        console.log('WARNING: recording not started: the browser refused to record the canvas (' +
+                    (error && error.name ? error.name + ': ' + error.message : String(error)) + ')');
+        return;
+      }
       const name = PlonkoCaptures.numbered('screenrec', PlonkoCaptures.nextRecording++, '.webm');
       const chunks = [];
-      const recorder = new MediaRecorder(PlonkoCaptures.canvas().captureStream(30), { mimeType: type });
       recorder.ondataavailable = (event) => chunks.push(event.data);
       recorder.onstop = () => {
         PlonkoCaptures.download(new Blob(chunks, { type: type }), name);

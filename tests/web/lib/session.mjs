@@ -2,14 +2,13 @@
 // 127.0.0.1, opened in Debian's headless Chromium driven by playwright-core, read back from the
 // canvas's pixels and the console, and given keys as the keyboard gives them.
 // PLONKO_WEB_TEST_PAGE names the page folder; PLONKO_CHROMIUM the browser, if not `chromium` on PATH.
-import { spawn } from 'node:child_process';
 import { accessSync, constants, existsSync } from 'node:fs';
 import path from 'node:path';
 import { setTimeout as sleep } from 'node:timers/promises';
-import { fileURLToPath } from 'node:url';
 
 import { Picture, STATE_LABEL_Y, colour, playfieldCells, showsText } from './screen.mjs';
 import { recogniseUnturned } from './pieces.mjs';
+import { startServer } from './static_server.mjs';
 
 let chromium;
 try {
@@ -17,9 +16,6 @@ try {
 } catch (error) {
     throw new Error(`playwright-core is not installed: run \`npm ci\` in tests/web (scripts/test does) (${error.message})`);
 }
-
-const here = path.dirname(fileURLToPath(import.meta.url));
-const SERVER = path.resolve(here, '../../../scripts/lib/serve_static.mjs');
 
 // Waits on what can be seen are this generous: the thing either happens or the test fails.
 export const GENEROUS_WAIT_MS = 20_000;
@@ -60,36 +56,6 @@ export async function launchBrowser({ args = [], ignoreDefaultArgs = [] } = {}) 
         ignoreDefaultArgs,
         timeout: 60_000,
     });
-}
-
-// The static server on a free port of 127.0.0.1, until stop(), which ends it by its pid.
-export async function startServer(folder = pageFolder()) {
-    const server = spawn(process.execPath, [SERVER, folder, '0'], { stdio: ['ignore', 'pipe', 'pipe'] });
-    let errors = '';
-    server.stderr.on('data', (chunk) => { errors += chunk; });
-    const ended = new Promise((resolve) => server.once('exit', resolve));
-    const url = await new Promise((resolve, reject) => {
-        let output = '';
-        server.stdout.on('data', (chunk) => {
-            output += chunk;
-            const line = output.match(/^serving (http:\/\/127\.0\.0\.1:\d+\/)\n/);
-            if (line) resolve(line[1]);
-        });
-        ended.then((status) => reject(new Error(`the static server ended (${status}): ${errors}`)));
-    });
-    const pid = server.pid;
-    return {
-        url,
-        pid,
-        async stop() {
-            try {
-                process.kill(pid, 'SIGTERM');
-            } catch {
-                return;  // already gone
-            }
-            await ended;
-        },
-    };
 }
 
 // What a key's code is called among the events the tests make: "ArrowLeft", "Space", "KeyP".
@@ -218,7 +184,7 @@ export class GamePage {
 export function sharedBrowser(test, options) {
     const shared = {};
     test.before(async () => {
-        shared.server = await startServer();
+        shared.server = await startServer(pageFolder());
         shared.browser = await launchBrowser(options);
     });
     test.after(async () => {
