@@ -2,7 +2,7 @@
 // "Lines cleared: 1" on the console; a stack that reaches the top ends the game, and a new one
 // starts by itself; a page hidden for a few seconds comes back as it was, with no burst of
 // gravity steps for the time it was away, whether the browser froze it meanwhile or only slowed
-// its timers.
+// its timers; and a page whose frames all run long still answers.
 import assert from 'node:assert/strict';
 import { setTimeout as sleep } from 'node:timers/promises';
 import test from 'node:test';
@@ -263,3 +263,29 @@ function recordVisibility() {
         window.visibilityMarks.push({ state: document.visibilityState, at: performance.now() }));
     window.addEventListener('pageshow', (event) => window.visibilitySeen.push(event.persisted ? 'pageshow persisted' : 'pageshow'));
 }
+
+// Every frame of a slow machine runs past its 1/30 s (the page's clock made to leap ahead at
+// each reading): the wait at a frame's end must still give the browser its turn, or the page
+// would never paint, take a key or answer again.
+test('a page whose frames all run long still answers, and the game goes on in it', { timeout: TEST_TIMEOUT_MS }, async () => {
+    const game = await GamePage.open(shared.browser, shared.server.url, {
+        init: () => {
+            const realNow = performance.now.bind(performance);
+            let ahead = 0;
+            performance.now = () => {
+                ahead += 50;
+                return realNow() + ahead;
+            };
+        },
+    });
+    try {
+        const answer = game.page.evaluate(() => document.title).catch(() => null);
+        const answered = await Promise.race([answer, sleep(GENEROUS_WAIT_MS).then(() => null)]);
+        assert.equal(answered, 'Plonko', 'the page stopped answering: the game never gave the browser a turn');
+        const before = playfieldCells(await game.frame(), colour.GREEN);
+        const later = await game.waitForFrame((picture) => !playfieldCells(picture, colour.GREEN).equals(before));
+        assert.ok(later, 'the falling piece stood still in a page whose frames run long');
+    } finally {
+        await game.close();
+    }
+});

@@ -24,9 +24,9 @@ std::int64_t now() {
 }
 
 void wait_out_frame(frame_clock::FrameClock& clock) {
-    const std::int64_t drawn_at = now();
-    const std::int64_t end = frame_clock::frame_end(clock, drawn_at);
-    if (end > drawn_at) plonko_wait_until(static_cast<double>(end) / NANOSECONDS_PER_MILLISECOND);
+    // Also a frame that overran its time goes through the wait, which gives the browser its turn.
+    const std::int64_t end = frame_clock::frame_end(clock, now());
+    plonko_wait_until(static_cast<double>(end) / NANOSECONDS_PER_MILLISECOND);
 }
 
 void report_target(int fps) { log_line::print(log_line::Level::info, "%s", frame_clock::target_report(fps).c_str()); }

@@ -60,14 +60,22 @@ mergeInto(LibraryManager.library, {
   },
 
   // Returns to the program once the page's clock reads the deadline, in milliseconds; while
-  // the page is hidden, the clock stands still and the wait waits for it to be shown.
+  // the page is hidden, the clock stands still and the wait waits for it to be shown. The
+  // browser has at least one turn of its own in every wait, also after a frame that overran
+  // its time: this wait is the only place where the game gives it control, and a page whose
+  // frames all ran long would otherwise never paint, take a key or answer at all.
   plonko_wait_until__deps: ['$PlonkoTime'],
   plonko_wait_until: function (deadline) {
     return Asyncify.handleAsync(async () => {
+      let turned = false;
       for (;;) {
         if (document.hidden) await PlonkoTime.shownAgain();
         const left = deadline - PlonkoTime.now();
-        if (left <= 0) return;
+        if (left <= 0) {
+          if (!turned) await PlonkoTime.turn();
+          return;
+        }
+        turned = true;
         if (left > PlonkoTime.TIMER_EARLY_BY) {
           await PlonkoTime.sleep(Math.ceil(left - PlonkoTime.TIMER_EARLY_BY));
         } else {
