@@ -9,8 +9,11 @@ mergeInto(LibraryManager.library, {
     const element = document.getElementById('screen');
     if (!element || typeof element.getContext !== 'function') return 0;
     let context = null;
+    // Opaque, and desynchronized: a frame handed over goes to the screen without waiting for the
+    // page's own next paint, which spares the page's compositor a few frames of its own after
+    // each one (about half a per cent of a core at rest, with gravity's two frames a second).
     try {
-      context = element.getContext('2d', { alpha: false });
+      context = element.getContext('2d', { alpha: false, desynchronized: true });
     } catch (error) {
       context = null;
     }
