@@ -113,8 +113,12 @@ TEST(Keyboard, AKeyIsPressedWithControlOnlyWhenCtrlWasHeldAsItWentDown) {
         keyboard::poll(keys);
         EXPECT_TRUE(keyboard::is_pressed(keys, KEY_F12)) << c.what;
         EXPECT_EQ(keyboard::is_pressed_with_control(keys, KEY_F12), c.with_control) << c.what;
+        EXPECT_EQ(keyboard::capture_asked(keys),
+                  c.with_control ? keyboard::CaptureAsked::recording : keyboard::CaptureAsked::screenshot)
+            << c.what;
         keyboard::poll(keys);
         EXPECT_FALSE(keyboard::is_pressed_with_control(keys, KEY_F12)) << c.what << ": for one frame only";
+        EXPECT_EQ(keyboard::capture_asked(keys), keyboard::CaptureAsked::nothing) << c.what << ": for one frame only";
     }
 }
 

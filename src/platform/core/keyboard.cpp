@@ -2,6 +2,8 @@
 
 #include <cstddef>
 
+#include "raylib.h"
+
 namespace keyboard {
 
 void apply_key_event(Keyboard& keys, const KeyEvent& event) {
@@ -43,6 +45,11 @@ bool is_pressed(const Keyboard& keys, int key_code) {
 bool is_pressed_with_control(const Keyboard& keys, int key_code) {
     if (key_code <= 0 || key_code >= KEY_CODE_LIMIT) return false;
     return keys.pressed_with_control_this_frame[static_cast<std::size_t>(key_code)];
+}
+
+CaptureAsked capture_asked(const Keyboard& keys) {
+    if (!is_pressed(keys, KEY_F12)) return CaptureAsked::nothing;
+    return is_pressed_with_control(keys, KEY_F12) ? CaptureAsked::recording : CaptureAsked::screenshot;
 }
 
 }  // namespace keyboard

@@ -54,4 +54,9 @@ bool is_pressed(const Keyboard& keys, int key_code);
 // Pressed in this frame while Ctrl was held, at the moment it went down.
 bool is_pressed_with_control(const Keyboard& keys, int key_code);
 
+// What the capture keys ask for in this frame, the same on every platform: F12 a screenshot,
+// Ctrl+F12 to start or stop a recording.
+enum class CaptureAsked { nothing, screenshot, recording };
+CaptureAsked capture_asked(const Keyboard& keys);
+
 }  // namespace keyboard

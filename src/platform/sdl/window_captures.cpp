@@ -8,7 +8,6 @@
 
 #include "log_line.hpp"
 #include "numbered_file.hpp"
-#include "raylib.h"
 #include "screenshot_png.hpp"
 
 namespace window_captures {
@@ -79,8 +78,9 @@ bool recording(const Captures& captures) { return captures.recording.file != nul
 }  // namespace
 
 void handle_capture_keys(Captures& captures, const keyboard::Keyboard& keys, const canvas::Canvas& canvas) {
-    if (!keyboard::is_pressed(keys, KEY_F12) || canvas.pixels == nullptr) return;
-    if (!keyboard::is_pressed_with_control(keys, KEY_F12)) {
+    const keyboard::CaptureAsked asked = keyboard::capture_asked(keys);
+    if (asked == keyboard::CaptureAsked::nothing || canvas.pixels == nullptr) return;
+    if (asked == keyboard::CaptureAsked::screenshot) {
         take_screenshot(captures, canvas);
     } else if (recording(captures)) {
         stop_recording(captures);

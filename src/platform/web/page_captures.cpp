@@ -1,7 +1,5 @@
 #include "page_captures.hpp"
 
-#include "raylib.h"
-
 extern "C" {
 void plonko_captures_offer_buttons();
 void plonko_capture_screenshot();
@@ -14,11 +12,10 @@ namespace page_captures {
 void offer_buttons() { plonko_captures_offer_buttons(); }
 
 void handle_capture_keys(const keyboard::Keyboard& keys) {
-    if (!keyboard::is_pressed(keys, KEY_F12)) return;
-    if (keyboard::is_pressed_with_control(keys, KEY_F12)) {
-        plonko_capture_toggle_recording();
-    } else {
-        plonko_capture_screenshot();
+    switch (keyboard::capture_asked(keys)) {
+        case keyboard::CaptureAsked::screenshot: plonko_capture_screenshot(); break;
+        case keyboard::CaptureAsked::recording: plonko_capture_toggle_recording(); break;
+        case keyboard::CaptureAsked::nothing: break;
     }
 }
 
