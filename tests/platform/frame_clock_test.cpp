@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "frame_clock.hpp"
-#include "frame_timer.hpp"
+#include "platform_hooks.hpp"
 
 namespace {
 
@@ -114,12 +114,12 @@ TEST(FrameClock, EachFrameLastsAtLeastTheTargetFromTheEndOfTheOneBefore) {
 
 TEST(FrameClock, TheRealWaitSleepsUntilTheFrameEnds) {
     frame_clock::FrameClock clock;
-    frame_clock::start(clock, frame_timer::now());
+    frame_clock::start(clock, platform::now());
     frame_clock::set_target_fps(clock, 40);
     const std::int64_t first = clock.pass_start;
     for (int frame = 1; frame <= 3; ++frame) {
-        frame_timer::wait_out_frame(clock);
-        frame_clock::begin_pass(clock, frame_timer::now());
+        platform::wait_until(frame_clock::frame_end(clock, platform::now()));
+        frame_clock::begin_pass(clock, platform::now());
         EXPECT_GE(clock.pass_start - first, frame * 25'000'000) << "frame " << frame << " ended early";
     }
 }

@@ -11,6 +11,7 @@
 
 #include "captured_stdout.hpp"
 #include "log_line.hpp"
+#include "log_sink.hpp"
 
 namespace {
 
@@ -98,7 +99,7 @@ TEST(LogLine, LinesThatFindTheOutputFullAreDroppedAtOnceAndCountedWhenItFlowsAga
 }
 
 TEST(LogLine, TheSystemLibrarysWarningsAndErrorsBecomeLinesAndItsChatterIsDropped) {
-    log_line::capture_library_messages();
+    log_sink::capture_library_messages();
     SDL_LogSetAllPriority(SDL_LOG_PRIORITY_INFO);
     CapturedStdout output;
     SDL_Log("chatter at info level");

@@ -7,7 +7,7 @@
 
 #include <functional>
 
-#include "layer.hpp"
+#include "platform_hooks.hpp"
 #include "layer_window.hpp"
 #include "raylib.h"
 
@@ -33,7 +33,7 @@ TEST(LayerShownFrames, AnUnchangedFrameIsNotSentAgainAndALostPictureIsSentWhole)
     for (int i = 0; i < 5; ++i) frame(draw_known_frame);
     EXPECT_EQ(window.capture().at(MARK_X + 10, MARK_Y + 10), MARK) << "the unchanged frame was sent again";
 
-    const canvas::Canvas& drawn = layer().surface.canvas;
+    const canvas::Canvas& drawn = platform::surface_canvas();
     const auto canvas_pixel = [&drawn] { return drawn.pixels + MARK_Y * drawn.stride + MARK_X; };
     const std::uint32_t canvas_mark = *canvas_pixel() ^ 0x00ffffffu;
     *canvas_pixel() = canvas_mark;

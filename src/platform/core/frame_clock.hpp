@@ -5,8 +5,8 @@
 // start of the next, wait included.
 //
 // The rules take the time as a number of nanoseconds on a clock that only goes forward, so that
-// they can be run against a made-up clock; each platform's frame timer (sdl/frame_timer.hpp,
-// web/frame_timer.hpp) reads its real clock and sleeps until the frame's end.
+// they can be run against a made-up clock; each platform's clock (the hooks now and wait_until
+// of platform_hooks.hpp) reads its real clock and waits until the frame's end.
 #pragma once
 
 #include <cstdint>

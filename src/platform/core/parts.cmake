@@ -5,3 +5,9 @@
 set(plonko_platform_core_sources canvas.cpp drawing_list.cpp frame_clock.cpp keyboard.cpp pixel_font.cpp)
 list(TRANSFORM plonko_platform_core_sources PREPEND ${CMAKE_CURRENT_LIST_DIR}/)
 set(plonko_platform_core_include_folder ${CMAKE_CURRENT_LIST_DIR})
+
+# The layer's door, which answers every call of the header once, and its log lines, over the
+# hooks of platform_hooks.hpp. They are compiled into each platform's layer, which defines the
+# hooks, not into the core's target: the core stands on nothing of a platform's.
+set(plonko_platform_door_sources layer.cpp log_line.cpp)
+list(TRANSFORM plonko_platform_door_sources PREPEND ${CMAKE_CURRENT_LIST_DIR}/)

@@ -2,8 +2,9 @@
 // keyboard state, and three drawing primitives. The functions keep the C names and signatures
 // of the graphics library the game was designed for, so the same game code builds against
 // that library where it is installed. Two implementations sit behind this header and one is
-// chosen at link time: the SDL2 window for the program, the recording double for tests.
-// In the SDL2 window every call below is answered by one file, sdl/layer.cpp.
+// chosen at link time: the layer of its own for the program, the recording double for tests.
+// In the layer every call below is answered once, by core/layer.cpp, over the hooks of the
+// platform it is linked with: the SDL2 window on the desktop, the page's canvas in the browser.
 #ifndef PLONKO_PLATFORM_RAYLIB_H
 #define PLONKO_PLATFORM_RAYLIB_H
 #define RAYLIB_VERSION "3.7"  // the library release whose interface this header follows

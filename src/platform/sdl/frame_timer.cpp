@@ -1,18 +1,32 @@
-#include "frame_timer.hpp"
-
+// The desktop's clock and the frame's wait on it, the clock's hooks (core/platform_hooks.hpp).
+// The wait sleeps on the monotonic clock to an absolute deadline, never in a busy loop, with
+// the process's timer slack made as small as the system allows, so that a wake-up comes tens
+// of microseconds late and the rate stays at the target.
 #include <sys/prctl.h>
 
 #include <cerrno>
 #include <ctime>
 
-#include "log_line.hpp"
+#include "frame_clock.hpp"
+#include "platform_hooks.hpp"
 
-namespace frame_timer {
-namespace {
+namespace platform {
 
 using frame_clock::NANOSECONDS_PER_SECOND;
 
-void sleep_until(std::int64_t deadline) {
+// The timer slack is the time the system may add to a sleep to group wake-ups: every frame's
+// wake-up would be late by that much, and the lateness adds up. 1 ns is the least the system
+// takes; where it refuses, the default slack stays.
+void start_clock() { prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL); }
+
+std::int64_t now() {
+    timespec time{};
+    clock_gettime(CLOCK_MONOTONIC, &time);
+    return static_cast<std::int64_t>(time.tv_sec) * NANOSECONDS_PER_SECOND + time.tv_nsec;
+}
+
+void wait_until(std::int64_t deadline) {
+    if (deadline <= now()) return;
     timespec wake_at{};
     wake_at.tv_sec = static_cast<std::time_t>(deadline / NANOSECONDS_PER_SECOND);
     wake_at.tv_nsec = static_cast<long>(deadline % NANOSECONDS_PER_SECOND);
@@ -21,27 +35,4 @@ void sleep_until(std::int64_t deadline) {
     }
 }
 
-}  // namespace
-
-void sharpen_wake_ups() {
-    // 1 ns is the least the system takes; where it refuses, the default slack stays.
-    prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
-}
-
-std::int64_t now() {
-    timespec time{};
-    clock_gettime(CLOCK_MONOTONIC, &time);
-    return static_cast<std::int64_t>(time.tv_sec) * NANOSECONDS_PER_SECOND + time.tv_nsec;
-}
-
-void wait_out_frame(frame_clock::FrameClock& clock) {
-    const std::int64_t drawn_at = now();
-    const std::int64_t end = frame_clock::frame_end(clock, drawn_at);
-    if (end > drawn_at) sleep_until(end);
-}
-
-void report_target(int fps) { log_line::print(log_line::Level::info, "%s", frame_clock::target_report(fps).c_str()); }
-
-void report_no_vertical_sync() { log_line::print(log_line::Level::info, "%s", frame_clock::NO_VERTICAL_SYNC_REPORT); }
-
-}  // namespace frame_timer
+}  // namespace platform

@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "log_line.hpp"
+#include "log_sink.hpp"
 
 namespace library_settings {
 namespace {
@@ -89,7 +90,7 @@ void prepare() {
     // Where they cannot take the frame, texture_handover.hpp says what the layer does instead.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     leave_out_unused_services();
-    log_line::capture_library_messages();
+    log_sink::capture_library_messages();
 }
 
 DisplayChoice choose_display() {

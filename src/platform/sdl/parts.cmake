@@ -1,5 +1,5 @@
-# What the SDL2 layer is built from: its sources, include folders and libraries, over the
-# portable core (../core/parts.cmake). The layer (CMakeLists.txt here) and the stand-in for an
+# What the SDL2 layer is built from: its hooks and their parts, the door over them, include
+# folders and libraries, over the portable core (../core/parts.cmake). The layer (CMakeLists.txt here) and the stand-in for an
 # installed graphics library that the checks of tests/installed_raylib/ build are both made
 # from these lists; the layer links the core's own target, the stand-in compiles its sources.
 find_package(SDL2 REQUIRED)
@@ -14,10 +14,10 @@ set(plonko_platform_sources
   display_loss.cpp
   frame_timer.cpp
   gif_recording.cpp
-  layer.cpp
   library_settings.cpp
-  log_line.cpp
+  log_sink.cpp
   numbered_file.cpp
+  platform_hooks.cpp
   screenshot_png.cpp
   sdl_keys.cpp
   texture_handover.cpp
@@ -30,6 +30,7 @@ list(TRANSFORM plonko_platform_sources PREPEND ${CMAKE_CURRENT_LIST_DIR}/)
 list(APPEND plonko_platform_sources ${plonko_platform_painted_folder}/painted_icon.hpp)
 
 include(${CMAKE_CURRENT_LIST_DIR}/../core/parts.cmake)
+list(APPEND plonko_platform_sources ${plonko_platform_door_sources})
 set(plonko_platform_include_folders
   ${CMAKE_CURRENT_LIST_DIR} ${plonko_platform_painted_folder} ${plonko_platform_core_include_folder}
   ${PROJECT_SOURCE_DIR}/src/platform/include)

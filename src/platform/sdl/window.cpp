@@ -3,7 +3,6 @@
 #include <SDL.h>
 
 #include "display_loss.hpp"
-#include "raylib.h"
 #include "sdl_keys.hpp"
 
 namespace window {
@@ -14,20 +13,20 @@ constexpr SDL_EventType IGNORED_EVENTS[] = {
     SDL_MOUSEMOTION, SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP, SDL_MOUSEWHEEL, SDL_TEXTINPUT, SDL_TEXTEDITING,
 };
 
-void note_window_event(Window& window, window_surface::Surface& surface, const SDL_WindowEvent& event) {
+// True for the close button.
+bool note_window_event(window_surface::Surface& surface, const SDL_WindowEvent& event) {
     switch (event.event) {
         case SDL_WINDOWEVENT_CLOSE:
-            window.close_requested = true;
-            break;
+            return true;
         // The display keeps no copy of the window's pixels: once covered, unmapped or
         // minimised, the picture is gone until the layer sends it again.
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SHOWN:
         case SDL_WINDOWEVENT_RESTORED:
             window_surface::picture_lost(surface);
-            break;
+            return false;
         default:
-            break;
+            return false;
     }
 }
 
@@ -44,7 +43,8 @@ void leave_out_unread_events() {
     for (const SDL_EventType ignored : IGNORED_EVENTS) SDL_EventState(ignored, SDL_IGNORE);
 }
 
-void read_events(Window& window, keyboard::Keyboard& keys, window_surface::Surface& surface) {
+bool take_events(const Window& window, keyboard::Keyboard& keys, window_surface::Surface& surface) {
+    bool close_asked = false;
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
         switch (event.type) {
@@ -55,17 +55,16 @@ void read_events(Window& window, keyboard::Keyboard& keys, window_surface::Surfa
             case SDL_QUIT:
                 // Also what the library makes of a broken connection to a Wayland compositor.
                 display_loss::leave_if_connection_lost(window.handle);
-                window.close_requested = true;
+                close_asked = true;
                 break;
             case SDL_WINDOWEVENT:
-                note_window_event(window, surface, event.window);
+                if (note_window_event(surface, event.window)) close_asked = true;
                 break;
             default:
                 break;
         }
     }
-    keyboard::poll(keys);
-    if (keyboard::is_pressed(keys, KEY_ESCAPE)) window.close_requested = true;
+    return close_asked;
 }
 
 void destroy(Window& window) {

@@ -10,9 +10,7 @@
 namespace window {
 
 struct Window {
-    unsigned int config_flags = 0;      // from SetConfigFlags, read when the window opens
-    SDL_Window* handle = nullptr;       // null: no window, and every call does nothing
-    bool close_requested = false;       // close button, quit request, exit key
+    SDL_Window* handle = nullptr;  // null: no window, and every call does nothing
 };
 
 inline bool is_open(const Window& window) { return window.handle != nullptr; }
@@ -24,11 +22,10 @@ bool create(Window& window, int width, int height, const char* title, Uint32 fla
 // Turns off the events the game never reads, so that they are not queued every frame.
 void leave_out_unread_events();
 
-// Takes every queued event. The key events go to the keyboard, which then polls, so that they
-// are the coming frame's keys. The close button, a quit request and Escape, the exit key, ask
-// the window to close; a window exposed, mapped or restored has lost its picture, which the
-// next frame shows whole.
-void read_events(Window& window, keyboard::Keyboard& keys, window_surface::Surface& surface);
+// Takes every queued event: the key events go to the keyboard, in order; a window exposed,
+// mapped or restored has lost its picture, which the next frame shows whole. True when the
+// close button or a quit request asked the window to close.
+bool take_events(const Window& window, keyboard::Keyboard& keys, window_surface::Surface& surface);
 
 // Destroys the window, if there is one.
 void destroy(Window& window);

@@ -23,7 +23,7 @@ std::optional<numbered_file::Created> create_capture_file(const char* stem, cons
     return std::nullopt;
 }
 
-void take_screenshot(Captures& captures, const canvas::Canvas& canvas) {
+void save_screenshot(Captures& captures, const canvas::Canvas& canvas) {
     const auto file =
         create_capture_file("screenshot", ".png", captures.next_screenshot_number, "screenshot not saved");
     if (!file) return;
@@ -77,12 +77,14 @@ bool recording(const Captures& captures) { return captures.recording.file != nul
 
 }  // namespace
 
-void handle_capture_keys(Captures& captures, const keyboard::Keyboard& keys, const canvas::Canvas& canvas) {
-    const keyboard::CaptureAsked asked = keyboard::capture_asked(keys);
-    if (asked == keyboard::CaptureAsked::nothing || canvas.pixels == nullptr) return;
-    if (asked == keyboard::CaptureAsked::screenshot) {
-        take_screenshot(captures, canvas);
-    } else if (recording(captures)) {
+// Without pixels (the window's buffer lost for a frame) there is nothing to capture.
+void take_screenshot(Captures& captures, const canvas::Canvas& canvas) {
+    if (canvas.pixels != nullptr) save_screenshot(captures, canvas);
+}
+
+void start_or_stop_recording(Captures& captures, const canvas::Canvas& canvas) {
+    if (canvas.pixels == nullptr) return;
+    if (recording(captures)) {
         stop_recording(captures);
     } else {
         start_recording(captures, canvas);

@@ -1,4 +1,5 @@
-// The capture keys: F12 saves a PNG screenshot, Ctrl+F12 starts and stops a GIF recording.
+// The desktop's captures, which the capture keys ask for (F12, Ctrl+F12): a PNG screenshot, and
+// a GIF recording started and stopped.
 // Files go to the working directory under the next free number and never replace a file;
 // a capture that fails says so in a warning and the game goes on.
 #pragma once
@@ -7,7 +8,6 @@
 
 #include "canvas.hpp"
 #include "gif_recording.hpp"
-#include "keyboard.hpp"
 
 namespace window_captures {
 
@@ -18,8 +18,12 @@ struct Captures {
     std::string recording_name;  // the file of the recording in progress
 };
 
-// Acts on F12 as the last poll saw it: with Ctrl when Ctrl was held as F12 went down.
-void handle_capture_keys(Captures& captures, const keyboard::Keyboard& keys, const canvas::Canvas& canvas);
+// Saves the canvas as the next screenshot file.
+void take_screenshot(Captures& captures, const canvas::Canvas& canvas);
+
+// Starts a recording of the canvas's frames into the next recording file, or finishes the one
+// in progress.
+void start_or_stop_recording(Captures& captures, const canvas::Canvas& canvas);
 
 // Adds the frame just shown to the recording in progress, if there is one.
 void record_frame(Captures& captures, const canvas::Canvas& canvas, float seconds);

@@ -13,7 +13,6 @@
 namespace canvas_element {
 
 struct Element {
-    unsigned int config_flags = 0;      // from SetConfigFlags, read when the canvas is opened
     bool open = false;                  // the canvas has its 2D context; false: every call does nothing
     std::vector<std::uint32_t> pixels;  // the frame, row after row
     canvas::Canvas canvas;              // drawing on the pixels

@@ -1,8 +1,13 @@
-#include "frame_timer.hpp"
-
+// The page's clock and the frame's wait on it, the clock's hooks (core/platform_hooks.hpp).
+// The page's clock is the browser's monotonic clock with the time the page was hidden taken
+// out: while it is hidden the game does not run, and the frame that ends when it is shown
+// again lasts as an ordinary frame, so that gravity does not run on out of sight. The wait
+// gives the browser control until the deadline, so that it can paint, take the keys and
+// sleep: a timer to just before it, then, for the last fraction of a millisecond that the
+// browser's timers cannot time, a turn of the page's event loop at a time (frame_timer.js).
 #include <cmath>
 
-#include "log_line.hpp"
+#include "platform_hooks.hpp"
 
 extern "C" {
 void plonko_page_clock_start();
@@ -10,27 +15,21 @@ double plonko_page_clock_now();  // milliseconds
 void plonko_wait_until(double milliseconds);
 }
 
-namespace frame_timer {
+namespace platform {
 namespace {
 
 constexpr double NANOSECONDS_PER_MILLISECOND = 1e6;
 
 }  // namespace
 
-void start_page_clock() { plonko_page_clock_start(); }
+// From now on the page's clock leaves out the time the page is hidden.
+void start_clock() { plonko_page_clock_start(); }
 
 std::int64_t now() {
     return static_cast<std::int64_t>(std::llround(plonko_page_clock_now() * NANOSECONDS_PER_MILLISECOND));
 }
 
-void wait_out_frame(frame_clock::FrameClock& clock) {
-    // Also a frame that overran its time goes through the wait, which gives the browser its turn.
-    const std::int64_t end = frame_clock::frame_end(clock, now());
-    plonko_wait_until(static_cast<double>(end) / NANOSECONDS_PER_MILLISECOND);
-}
+// While the page is hidden the wait waits for it to be shown; the browser has at least one turn.
+void wait_until(std::int64_t deadline) { plonko_wait_until(static_cast<double>(deadline) / NANOSECONDS_PER_MILLISECOND); }
 
-void report_target(int fps) { log_line::print(log_line::Level::info, "%s", frame_clock::target_report(fps).c_str()); }
-
-void report_no_vertical_sync() { log_line::print(log_line::Level::info, "%s", frame_clock::NO_VERTICAL_SYNC_REPORT); }
-
-}  // namespace frame_timer
+}  // namespace platform

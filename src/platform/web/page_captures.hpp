@@ -6,15 +6,16 @@
 // goes on.
 #pragma once
 
-#include "keyboard.hpp"
-
 namespace page_captures {
 
 // Lets the page's buttons take captures of the canvas.
 void offer_buttons();
 
-// Acts on F12 as the last poll saw it: with Ctrl when Ctrl was held as F12 went down.
-void handle_capture_keys(const keyboard::Keyboard& keys);
+// Downloads the canvas as the next screenshot file.
+void take_screenshot();
+
+// Starts a recording of the canvas, or stops the one in progress and downloads it.
+void start_or_stop_recording();
 
 // Stops the recording in progress, if there is one, and downloads it.
 void stop_recording();

@@ -73,14 +73,13 @@ void listen() {
     plonko_keys_listen();
 }
 
-void read_keys(keyboard::Keyboard& keys) {
+void take_keys(keyboard::Keyboard& keys) {
     std::array<int, EVENTS_AT_ONCE * NUMBERS_PER_EVENT> events{};
     int taken = 0;
     do {
         taken = plonko_keys_take(events.data(), EVENTS_AT_ONCE);
         for (int event = 0; event < taken; ++event) apply(keys, events.data() + event * NUMBERS_PER_EVENT);
     } while (taken == EVENTS_AT_ONCE);
-    keyboard::poll(keys);
 }
 
 }  // namespace web_keys

@@ -13,8 +13,7 @@ namespace web_keys {
 // Starts noting the page's key events.
 void listen();
 
-// Takes the events noted since the last call into the keyboard, which then polls, so that they
-// are the coming frame's keys.
-void read_keys(keyboard::Keyboard& keys);
+// Takes the events noted since the last call into the keyboard, in order.
+void take_keys(keyboard::Keyboard& keys);
 
 }  // namespace web_keys
