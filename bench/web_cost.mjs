@@ -163,7 +163,6 @@ function watchFrames() {
 // How long the benchmark waits for each thing it waits on, at the most; each is many times what
 // it takes. A wait that runs out says what it waited for.
 const LIMIT = {
-    serverAndBrowser: 90_000,
     pageLoad: 30_000,
     firstFrame: 20_000,
     keyShown: 1_000,  // 30 frames
