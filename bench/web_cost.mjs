@@ -16,7 +16,8 @@ import path from 'node:path';
 import { setTimeout as sleep } from 'node:timers/promises';
 import { gzipSync } from 'node:zlib';
 
-import { CHROMIUM_FLAGS, launchBrowser, startServer } from '../tests/web/lib/session.mjs';
+import { CHROMIUM_FLAGS, launchBrowser } from '../scripts/lib/browser.mjs';
+import { startServer } from '../scripts/lib/static_server.mjs';
 
 const usage = 'usage: node bench/web_cost.mjs PAGE_FOLDER [--seconds S] [--presses N]';
 const argv = process.argv.slice(2);
@@ -124,9 +125,14 @@ function watchFrames() {
             if (code) send('keydown', code);
         });
     };
+    // Away from the wall the piece may stand at, so that the first frame changes too.
     window.plonkoStartSweep = () => {
         window.plonkoSweep = true;
-        hold('ArrowRight');
+        hold(frames.at(-1)?.right === 9 ? 'ArrowLeft' : 'ArrowRight');
+    };
+    window.plonkoStopSweep = () => {
+        window.plonkoSweep = false;
+        hold(null);
     };
     const put = CanvasRenderingContext2D.prototype.putImageData;
     CanvasRenderingContext2D.prototype.putImageData = function (image, ...rest) {
@@ -154,45 +160,82 @@ function watchFrames() {
     };
 }
 
+// How long the benchmark waits for each thing it waits on, at the most; each is many times what
+// it takes. A wait that runs out says what it waited for.
+const LIMIT = {
+    pageLoad: 30_000,
+    firstFrame: 20_000,
+    keyShown: 1_000,  // 30 frames
+    step: 10_000,  // a key press, a page's answer, closing the browser
+};
+
+class Overrun extends Error {}
+
+// The promise's value, or an Overrun that names what it waited for once limitMs has passed.
+async function within(limitMs, what, promise) {
+    let timer;
+    const overrun = new Promise((_, reject) => {
+        timer = setTimeout(() => reject(new Overrun(`waited ${limitMs} ms for ${what}, in vain`)), limitMs);
+    });
+    try {
+        return await Promise.race([promise, overrun]);
+    } finally {
+        clearTimeout(timer);
+    }
+}
+
 // Frame lengths in ms over the given seconds, the paused piece sweeping from wall to wall.
 async function frameLengths(page) {
-    return page.evaluate(async (milliseconds) => {
+    const lengths = await within(seconds * 1000 + LIMIT.step, 'the frames of the piece\'s sweep', page.evaluate(async (milliseconds) => {
         const from = window.plonkoFrames.length;
         window.plonkoStartSweep();
         await new Promise((resolve) => setTimeout(resolve, milliseconds));
-        window.plonkoSweep = false;
+        window.plonkoStopSweep();
         const times = window.plonkoFrames.slice(from + 1).map(({ at }) => at);
         return times.slice(1).map((at, i) => at - times[i]);
-    }, seconds * 1000);
+    }, seconds * 1000));
+    await sleep(300);  // the frame of the sweep's last key, before the presses
+    return lengths;
 }
 
-// The presses' latencies in ms: each a key down, at a random moment, of Left and Right in turn,
-// timed until the first frame that shows the piece in another column; its key up follows.
+// The presses' latencies in ms: each a key down, at a random moment, of Left and Right in turn
+// (the other where the piece is at the wall), timed until the first frame that shows the piece
+// in another column; its key up follows. A press that no frame shows within the limit is
+// counted as missed, and the presses go on.
 async function keyLatencies(page) {
-    return page.evaluate(async ([count, frameMs]) => {
+    const perPress = 3 * FRAME_MS + LIMIT.keyShown;
+    return within(presses * perPress + LIMIT.step, `${presses} presses, each shown on the canvas`, page.evaluate(async ([count, frameMs, limitMs]) => {
         const frames = window.plonkoFrames;
         const canvas = document.getElementById('screen');
         const send = (type, code) => canvas.dispatchEvent(new KeyboardEvent(type, { code, key: code, bubbles: true }));
+        // The frame that meets the condition, or null once limitMs has passed.
         const waitFor = (condition) => new Promise((resolve) => {
-            const look = () => (condition() ? resolve() : setTimeout(look, 1));
+            const deadline = performance.now() + limitMs;
+            const look = () => {
+                const found = condition();
+                if (found || performance.now() >= deadline) resolve(found ?? null);
+                else setTimeout(look, 1);
+            };
             look();
         });
         const latencies = [];
+        const missed = [];
         for (let press = 0; press < count; ++press) {
-            const code = press % 2 === 0 ? 'ArrowRight' : 'ArrowLeft';
             await new Promise((resolve) => setTimeout(resolve, frameMs * (1 + 2 * Math.random())));
-            const column = frames.at(-1).left;
+            const { left, right } = frames.at(-1);
+            let code = press % 2 === 0 ? 'ArrowRight' : 'ArrowLeft';
+            if (right === 9) code = 'ArrowLeft';
+            else if (left === 0) code = 'ArrowRight';
             const seen = frames.length;
             const sentAt = performance.now();
             send('keydown', code);
-            const moved = () => frames.slice(seen).find((frame) => frame.left !== column);
-            await waitFor(moved);
-            const shown = moved();
-            latencies.push(shown.at - sentAt);
+            const shown = await waitFor(() => frames.slice(seen).find((frame) => frame.left !== left));
+            if (shown) latencies.push(shown.at - sentAt);
+            else missed.push(`${code} with the piece in columns ${left} to ${right}`);
             send('keyup', code);
         }
-        return latencies;
-    }, [presses, FRAME_MS]);
+        return { latencies, missed };
+    }, [presses, FRAME_MS, LIMIT.keyShown]));
 }
 
 // --- figures ------------------------------------------------------------------------------------
@@ -205,8 +248,9 @@ const quantile = (values, q) => {
 const median = (values) => quantile(values, 0.5);
 
 // A figure, its unit and its target; a number is shown with two decimals, a text as it is.
+const fixed = (value) => (Number.isFinite(value) ? value.toFixed(2) : 'none');
 function line(name, value, unit, target) {
-    const shown = typeof value === 'number' ? value.toFixed(2) : value;
+    const shown = typeof value === 'string' ? value : fixed(value);
     console.log(`${name.padEnd(44)} ${shown.padStart(20)} ${unit.padEnd(3)} ${target}`);
 }
 
@@ -214,53 +258,91 @@ function gzippedKB(file) {
     return gzipSync(readFileSync(path.join(folder, file)), { level: 9 }).length / 1000;
 }
 
-async function main() {
-    const server = await startServer(folder);
-    const browser = await launchBrowser();
-    try {
-        console.log(`Chromium ${browser.version()} with ${CHROMIUM_FLAGS.join(' ')}; ${seconds} s at rest, ${presses} presses`);
-        const context = await browser.newContext();
-        const page = await context.newPage();
-        await page.goto('about:blank');
-        await sleep(SETTLE_MS);
-        const blank = await shareOfACore(server.pid);
-
-        await page.addInitScript(watchFrames);
-        await page.goto(server.url);
-        await page.waitForFunction(() => window.plonkoFrames.length > 0, null, { timeout: 20_000 });
-        const firstFrameMs = await page.evaluate(() => window.plonkoFrames[0].at);  // since navigation began
-        await sleep(SETTLE_MS);
-        const game = await shareOfACore(server.pid);
-
-        // Paused, only the keys move the piece.
-        await page.keyboard.press('KeyP');
-        await sleep(300);
-        const lengths = await frameLengths(page);
-        const latencies = await keyLatencies(page);
-        const spanS = lengths.reduce((sum, length) => sum + length, 0) / 1000;
-
-        const wasm = gzippedKB('plonko.wasm');
-        const js = gzippedKB('plonko.js');
-        const html = gzippedKB('index.html');
-
-        console.log('');
-        line('browser at rest, blank page: share of a core', blank.percent, '%', `(${blank.processes} processes: ${blank.kinds})`);
+// Every figure measured so far, each beside its target; a run that stopped early prints those
+// it has.
+function report({ blank, game, firstFrameMs, lengths, presses: pressed }) {
+    console.log('');
+    if (blank) line('browser at rest, blank page: share of a core', blank.percent, '%', `(${blank.processes} processes: ${blank.kinds})`);
+    if (game) {
         line('browser at rest, the game: share of a core', game.percent, '%', 'target at most 2 %');
         line('', `(${game.processes} processes: ${game.kinds})`, '', '');
         line('  of which the game, over the blank page', game.percent - blank.percent, '%', '');
+    }
+    if (lengths) {
+        const spanS = lengths.reduce((sum, length) => sum + length, 0) / 1000;
         line('frames a second', lengths.length / spanS, '', `target 29.7 to 30.3 (${lengths.length} frames)`);
         line('frame length: shortest', Math.min(...lengths), 'ms', `target none shorter than ${FRAME_MS.toFixed(2)} ms`);
-        line('  p5, median, p95', `${quantile(lengths, 0.05).toFixed(2)}, ${median(lengths).toFixed(2)}, ${quantile(lengths, 0.95).toFixed(2)}`, 'ms', '');
+        line('  p5, median, p95', [0.05, 0.5, 0.95].map((q) => fixed(quantile(lengths, q))).join(', '), 'ms', '');
         line('  longest', Math.max(...lengths), 'ms', '');
         line('  shorter than 1/30 s', String(lengths.filter((length) => length < FRAME_MS).length), '', '');
+    }
+    if (pressed) {
+        const { latencies, missed } = pressed;
         line('key to canvas: median', median(latencies), 'ms', 'target at most 20 ms (about 17 at 30 frames a second)');
-        line('  p90, max', `${quantile(latencies, 0.9).toFixed(2)}, ${Math.max(...latencies).toFixed(2)}`, 'ms', `(${latencies.length} presses)`);
-        line('navigation to the first frame', firstFrameMs, 'ms', 'target at most 200 ms');
-        line('plonko.wasm + plonko.js, gzipped', wasm + js, 'KB', `target under 45 KB (wasm ${wasm.toFixed(1)}, js ${js.toFixed(1)}; index.html ${html.toFixed(1)})`);
-        await context.close();
-    } finally {
-        await browser.close();
-        await server.stop();
+        line('  p90, max', `${fixed(quantile(latencies, 0.9))}, ${fixed(Math.max(...latencies))}`, 'ms', `(${latencies.length} presses)`);
+        if (missed.length > 0) {
+            const kinds = new Map();
+            for (const press of missed) kinds.set(press, (kinds.get(press) ?? 0) + 1);
+            const which = [...kinds].map(([press, times]) => `${times} x ${press}`).join('; ');
+            line('  presses no frame showed', String(missed.length), '', `(within ${LIMIT.keyShown} ms: ${which})`);
+        }
+    }
+    if (firstFrameMs !== undefined) line('navigation to the first frame', firstFrameMs, 'ms', 'target at most 200 ms');
+    const wasm = gzippedKB('plonko.wasm');
+    const js = gzippedKB('plonko.js');
+    const html = gzippedKB('index.html');
+    line('plonko.wasm + plonko.js, gzipped', wasm + js, 'KB', `target under 45 KB (wasm ${wasm.toFixed(1)}, js ${js.toFixed(1)}; index.html ${html.toFixed(1)})`);
+}
+
+// Measures into `figures` as it goes. Playwright's own time limits are off (0): each wait is
+// bounded by `within`, which names it.
+async function measure(figures, server, browser) {
+    console.log(`Chromium ${browser.version()} with ${CHROMIUM_FLAGS.join(' ')}; ${seconds} s at rest, ${presses} presses`);
+    const context = await within(LIMIT.step, 'a new browser context', browser.newContext());
+    const page = await within(LIMIT.step, 'a new page', context.newPage());
+    await within(LIMIT.pageLoad, 'the blank page to load', page.goto('about:blank', { timeout: 0 }));
+    await sleep(SETTLE_MS);
+    figures.blank = await shareOfACore(server.pid);
+
+    await within(LIMIT.step, 'the frame watcher to be installed', page.addInitScript(watchFrames));
+    await within(LIMIT.pageLoad, `the game's page to load from ${server.url}`, page.goto(server.url, { timeout: 0 }));
+    await within(LIMIT.firstFrame, 'the first frame handed to the canvas',
+        page.waitForFunction(() => window.plonkoFrames.length > 0, null, { timeout: 0 }));
+    figures.firstFrameMs = await within(LIMIT.step, 'the first frame\'s time',
+        page.evaluate(() => window.plonkoFrames[0].at));  // since navigation began
+    await sleep(SETTLE_MS);
+    figures.game = await shareOfACore(server.pid);
+
+    // Paused, only the keys move the piece.
+    await within(LIMIT.step, 'the press of P to pause', page.keyboard.press('KeyP'));
+    await sleep(300);
+    figures.lengths = await frameLengths(page);
+    figures.presses = await keyLatencies(page);
+    await within(LIMIT.step, 'the page to close', context.close());
+}
+
+async function main() {
+    const figures = {};
+    let server;
+    let browser;
+    let failure;
+    try {
+        server = await startServer(folder);  // within a limit of its own
+        browser = await launchBrowser();  // likewise
+        await measure(figures, server, browser);
+    } catch (error) {
+        failure = error;
+    }
+    try {
+        if (browser) await within(LIMIT.step, 'the browser to close', browser.close());
+    } catch (error) {
+        failure ??= error;
+    }
+    await server?.stop();
+    report(figures);
+    if (failure) {
+        console.error(`\nweb_cost: stopped early, the figures above are all it measured: ${failure.message}`);
+        process.exit(1);
     }
 }
 

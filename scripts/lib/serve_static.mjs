@@ -2,8 +2,9 @@
 //   node scripts/lib/serve_static.mjs FOLDER [PORT]
 // PORT 0 (the default) takes any free port. Its first line, once it listens, is
 // "serving http://127.0.0.1:PORT/". It ends on SIGTERM or SIGINT, by that signal.
-// Only files inside the folder are served: a path that leaves it, hides a NUL, or cannot be
-// decoded is refused, and so is any method but GET and HEAD.
+// Only files inside the folder are served: a path that leaves it (through a symbolic link as
+// well), holds a NUL or a backslash, or cannot be decoded is refused, and so is any method but
+// GET and HEAD.
 import { createReadStream, realpathSync, statSync } from 'node:fs';
 import { createServer } from 'node:http';
 import path from 'node:path';

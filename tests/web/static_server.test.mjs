@@ -1,18 +1,22 @@
 // The static server that `scripts/play --web` runs and these tests use: it serves the files of its
 // folder, .wasm as application/wasm, refuses a path that would leave the folder, however it is
-// written, and ends by the signal that stops it, so that whatever runs it sees that it was stopped.
+// written (a link inside it included), answers only GET and HEAD, listens on 127.0.0.1 alone,
+// and ends by the signal that stops it, so that whatever runs it sees that it was stopped.
 import assert from 'node:assert/strict';
-import { mkdtemp, mkdir, rm, writeFile } from 'node:fs/promises';
+import { readFileSync } from 'node:fs';
+import { mkdtemp, mkdir, rm, symlink, writeFile } from 'node:fs/promises';
+import { connect } from 'node:net';
 import { request } from 'node:http';
-import { tmpdir } from 'node:os';
+import { networkInterfaces, tmpdir } from 'node:os';
 import path from 'node:path';
 import test from 'node:test';
 
-import { startServer } from './lib/static_server.mjs';
+import { startServer } from '../../scripts/lib/static_server.mjs';
 
 const WASM = Buffer.from([0x00, 0x61, 0x73, 0x6d, 0x01, 0x00, 0x00, 0x00]);
 
-// A folder to serve, inside one that holds a file the server must never give out.
+// A folder to serve, inside one that holds a file the server must never give out, with links
+// that lead out of the folder and one that stays inside it.
 async function makeSite() {
     const outside = await mkdtemp(path.join(tmpdir(), 'plonko-serve-'));
     await writeFile(path.join(outside, 'secret.txt'), 'not to be served\n');
@@ -20,17 +24,20 @@ async function makeSite() {
     await mkdir(path.join(site, 'sub'), { recursive: true });
     await writeFile(path.join(site, 'index.html'), '<!DOCTYPE html><title>here</title>\n');
     await writeFile(path.join(site, 'plonko.wasm'), WASM);
+    await symlink('../secret.txt', path.join(site, 'leak.txt'));
+    await symlink('..', path.join(site, 'up'));
+    await symlink('../plonko.wasm', path.join(site, 'sub', 'same.wasm'));
     return { outside, site };
 }
 
 // The path goes out as written: a URL would resolve its ".." before sending it.
-function get(url, rawPath) {
+function send(url, rawPath, method = 'GET') {
     const { hostname, port } = new URL(url);
     return new Promise((resolve, reject) => {
-        request({ hostname, port, path: rawPath, method: 'GET' }, (response) => {
+        request({ hostname, port, path: rawPath, method }, (response) => {
             const chunks = [];
             response.on('data', (chunk) => chunks.push(chunk));
-            response.on('end', () => resolve({ status: response.statusCode, type: response.headers['content-type'],
+            response.on('end', () => resolve({ status: response.statusCode, headers: response.headers,
                 body: Buffer.concat(chunks) }));
         }).on('error', reject).end();
     });
@@ -40,22 +47,75 @@ test('serves the folder\'s files and nothing outside it', async () => {
     const { outside, site } = await makeSite();
     const server = await startServer(site);
     try {
+        const HTML = 'text/html; charset=utf-8';
         const CASES = [
-            { path: '/', status: 200, type: 'text/html; charset=utf-8' },
+            { path: '/', status: 200, type: HTML },
             { path: '/plonko.wasm', status: 200, type: 'application/wasm', body: WASM },
+            { path: '/sub/same.wasm', status: 200, type: 'application/wasm', body: WASM },  // a link within
+            { path: '/plonko.wasm', method: 'HEAD', status: 200, type: 'application/wasm', length: WASM.length, body: Buffer.alloc(0) },
             { path: '/missing.js', status: 404 },
             { path: '/../secret.txt', status: 400 },
             { path: '/sub/../../secret.txt', status: 400 },
             { path: '/%2e%2e/secret.txt', status: 400 },
             { path: '/sub/%2E%2E/%2e%2e/secret.txt', status: 400 },
+            { path: '/leak.txt', status: 400 },  // a link to a file outside
+            { path: '/up/secret.txt', status: 400 },  // through a link to the folder above
+            { path: '/index.html%00.wasm', status: 400 },
+            { path: '/sub\\..\\..\\secret.txt', status: 400 },
+            { path: '/sub%5c..%5c..%5csecret.txt', status: 400 },
+            { path: '/%E0%A4%A', status: 400 },  // a broken escape
+            ...['POST', 'PUT', 'DELETE', 'OPTIONS'].map((method) => ({ path: '/index.html', method, status: 405, allow: 'GET, HEAD' })),
         ];
         for (const expected of CASES) {
-            const answer = await get(server.url, expected.path);
-            assert.equal(answer.status, expected.status, expected.path);
-            if (expected.type) assert.equal(answer.type, expected.type, expected.path);
-            if (expected.body) assert.deepEqual(answer.body, expected.body, expected.path);
-            assert.ok(!answer.body.includes('not to be served'), `${expected.path} gave out the file outside`);
+            const { method = 'GET' } = expected;
+            const what = `${method} ${expected.path}`;
+            const answer = await send(server.url, expected.path, method);
+            assert.equal(answer.status, expected.status, what);
+            if (expected.type) assert.equal(answer.headers['content-type'], expected.type, what);
+            if (expected.length !== undefined) assert.equal(answer.headers['content-length'], String(expected.length), what);
+            if (expected.body) assert.deepEqual(answer.body, expected.body, what);
+            if (expected.allow) assert.equal(answer.headers.allow, expected.allow, what);
+            assert.ok(!answer.body.includes('not to be served'), `${what} gave out the file outside`);
         }
+    } finally {
+        await server.stop();
+        await rm(outside, { recursive: true, force: true });
+    }
+});
+
+// The local addresses of the sockets that listen on the port, as the kernel lists them
+// ("0100007F" is 127.0.0.1, "00000000" every address, 32 zeros every IPv6 address).
+function listeningAddresses(port) {
+    const addresses = [];
+    for (const table of ['/proc/net/tcp', '/proc/net/tcp6']) {
+        for (const row of readFileSync(table, 'utf8').trim().split('\n').slice(1)) {
+            const [, local, , state] = row.trim().split(/\s+/);
+            const [address, hexPort] = local.split(':');
+            if (state === '0A' && parseInt(hexPort, 16) === port) addresses.push(address);
+        }
+    }
+    return addresses;
+}
+
+// Whether a connection to the address and port is taken.
+function accepts(host, port) {
+    return new Promise((resolve) => {
+        const socket = connect({ host, port, timeout: 5_000 });
+        socket.once('connect', () => { socket.destroy(); resolve(true); });
+        socket.once('timeout', () => { socket.destroy(); resolve(false); });
+        socket.once('error', () => resolve(false));
+    });
+}
+
+test('listens on 127.0.0.1 alone', async () => {
+    const { outside, site } = await makeSite();
+    const server = await startServer(site);
+    try {
+        const port = Number(new URL(server.url).port);
+        assert.deepEqual(listeningAddresses(port), ['0100007F']);
+        // Another address of the loopback, and those of the machine's network, are refused.
+        const others = Object.values(networkInterfaces()).flat().filter(({ internal }) => !internal).map(({ address }) => address);
+        for (const host of ['127.0.0.2', ...others]) assert.equal(await accepts(host, port), false, host);
     } finally {
         await server.stop();
         await rm(outside, { recursive: true, force: true });

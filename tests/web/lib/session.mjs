@@ -2,20 +2,14 @@
 // 127.0.0.1, opened in Debian's headless Chromium driven by playwright-core, read back from the
 // canvas's pixels and the console, and given keys as the keyboard gives them.
 // PLONKO_WEB_TEST_PAGE names the page folder; PLONKO_CHROMIUM the browser, if not `chromium` on PATH.
-import { accessSync, constants, existsSync } from 'node:fs';
+import { existsSync } from 'node:fs';
 import path from 'node:path';
 import { setTimeout as sleep } from 'node:timers/promises';
 
 import { Picture, STATE_LABEL_Y, colour, playfieldCells, showsText } from './screen.mjs';
 import { recogniseUnturned } from './pieces.mjs';
-import { startServer } from './static_server.mjs';
-
-let chromium;
-try {
-    ({ chromium } = await import('playwright-core'));
-} catch (error) {
-    throw new Error(`playwright-core is not installed: run \`npm ci\` in tests/web (scripts/test does) (${error.message})`);
-}
+import { launchBrowser } from '../../../scripts/lib/browser.mjs';
+import { startServer } from '../../../scripts/lib/static_server.mjs';
 
 // Waits on what can be seen are this generous: the thing either happens or the test fails.
 export const GENEROUS_WAIT_MS = 20_000;
@@ -27,35 +21,6 @@ export function pageFolder() {
     if (!folder) throw new Error('PLONKO_WEB_TEST_PAGE names no page folder');
     if (!existsSync(path.join(folder, 'index.html'))) throw new Error(`no index.html in ${folder}: build the web version first`);
     return folder;
-}
-
-// Chromium as the machine has it: PLONKO_CHROMIUM, else `chromium` on PATH, else Debian's.
-export function chromiumPath() {
-    if (process.env.PLONKO_CHROMIUM) return process.env.PLONKO_CHROMIUM;
-    for (const folder of (process.env.PATH ?? '').split(path.delimiter)) {
-        const candidate = path.join(folder || '.', 'chromium');
-        try {
-            accessSync(candidate, constants.X_OK);
-            return candidate;
-        } catch {
-            // not in this folder
-        }
-    }
-    return '/usr/bin/chromium';
-}
-
-// Headless, with nothing of its own going to the network (on a closed network the background
-// connections are refused and slow it down), and never a browser download of playwright's.
-export const CHROMIUM_FLAGS = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
-    '--disable-background-networking', '--disable-component-update', '--disable-sync'];
-
-export async function launchBrowser({ args = [], ignoreDefaultArgs = [] } = {}) {
-    return chromium.launch({
-        executablePath: chromiumPath(),
-        args: [...CHROMIUM_FLAGS, ...args],
-        ignoreDefaultArgs,
-        timeout: 60_000,
-    });
 }
 
 // What a key's code is called among the events the tests make: "ArrowLeft", "Space", "KeyP".
