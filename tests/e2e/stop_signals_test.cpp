@@ -4,7 +4,8 @@
 // the game through its normal shutdown, and then by that signal, so the loop ends with it. A
 // stop, or two, while the display does not answer at all ends the game by the signal too,
 // within a second, though then the game cannot get through its normal shutdown. All the while
-// the game runs on one thread.
+// the game runs on one thread, on this X11 display (on Wayland the library's software renderer
+// adds threads of its own).
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -111,8 +112,8 @@ TEST_F(StopSignalsInAWindow, SighupDuringARecordingFinishesItClosesTheWindowAndE
     EXPECT_TRUE(out.ends_with("INFO: window closed\n")) << out;
 }
 
-// The game at play takes no thread besides its own, for its stops or anything else.
-TEST_F(StopSignalsInAWindow, TheGamePlaysOnOneThread) {
+// The game at play on X11 takes no thread besides its own, for its stops or anything else.
+TEST_F(StopSignalsInAWindow, TheGamePlaysOnOneThreadOnX11) {
     ASSERT_NO_FATAL_FAILURE(launch());
     ASSERT_TRUE(wait_for_screen([](const Picture& picture) { return unturned_piece(picture).has_value(); }));
     EXPECT_EQ(test_support::thread_count(process().pid()), 1);
