@@ -178,5 +178,32 @@ TEST(StopSignalsInAShellLoop, CtrlCEndsTheLoopAtTheFirstGame) {
     EXPECT_EQ(out.find(opened), out.rfind(opened)) << "a second game started:\n" << out;
 }
 
+// Started by a launcher that closed standard error: the game's descriptor 2 is /dev/null, not
+// its stop notice, so a message it writes there is dropped and never reads as a stop; a stop
+// still ends it as usual.
+TEST(StopSignalsWithStandardErrorClosed, TheGamesMessagesGoToNothingAndAStopStillEndsIt) {
+    std::string error;
+    const std::optional<test_support::VirtualDisplay> display = test_support::VirtualDisplay::start(error);
+    ASSERT_TRUE(display) << error;
+    const test_support::ScratchFolder work{"plonko-e2e"};
+    test_support::ChildSetup setup;
+    setup.working_folder = work.path();
+    setup.display = display->name();
+    setup.standard_error_closed = true;
+    ChildProcess game(PLONKO_PATH, setup);
+    const std::string opened = "INFO: window \"" + WINDOW_TITLE + "\" open";
+    ASSERT_TRUE(test_support::wait_for([&] {
+        return game.standard_output().find(opened) != std::string::npos || !game.running();
+    })) << "no window opened; standard output:\n" << game.standard_output();
+    ASSERT_TRUE(game.running()) << "ended with " << game.wait_for_exit(std::chrono::milliseconds{0}).value_or(-2)
+                                << ", by signal " << game.end_signal();
+    std::error_code unread;
+    const std::filesystem::path standard_error =
+        std::filesystem::read_symlink("/proc/" + std::to_string(game.pid()) + "/fd/2", unread);
+    EXPECT_EQ(standard_error.string(), "/dev/null") << unread.message();
+    const Clock::time_point sent = send_stops(game.pid(), {SIGTERM});
+    EXPECT_EQ(mismatch_after_stops(game, {SIGTERM}, sent), "");
+}
+
 }  // namespace
 }  // namespace e2e
