@@ -1,6 +1,6 @@
 // The keyboard as the game sees it, fed with the library's key events made up by hand: held,
-// pressed once, repeats ignored, short taps between two polls not lost, and every held key let
-// go at once. The events go through the SDL2 layer's translation (sdl_keys.hpp), as the
+// pressed once, repeats ignored, short taps between two polls not lost, every held key let go
+// at once, and codes outside the bound neither read nor written. The events go through the SDL2 layer's translation (sdl_keys.hpp), as the
 // window's do, so that its reading of scancodes, repeats and modifiers is tested with them.
 #include <gtest/gtest.h>
 

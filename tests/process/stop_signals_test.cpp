@@ -2,10 +2,11 @@
 // the game was started with ignored stays ignored, and one it was started with blocked is
 // taken. A stop ends a wait for a slow reader of standard output, also one that came before the
 // wait; once the game has shut down, the process ends by the stop's signal; a shutdown that does
-// not come is ended by the watch, by that signal too, and a second stop ends the process at once
-// by its own. None of it takes a thread. Each case runs in a child process of its own, since the
-// handlers and the flag last for the whole process; the ones that must not be ended by a signal
-// end with a status of their own.
+// not come is ended by the watch, on the monotonic clock, by that signal too, and a second stop
+// ends the process at once by its own. None of it takes a thread, and the stop notice takes no
+// descriptor of a standard stream the process was started without. Each case runs in a child
+// process of its own, since the handlers and the flag last for the whole process; the ones that
+// must not be ended by a signal end with a status of their own.
 #include <gtest/gtest.h>
 #include <gmock/gmock.h>
 
