@@ -3,8 +3,8 @@
 // the piece, Escape and the compositor's close request end it with status 0 and SIGTERM by
 // SIGTERM, also when the compositor no longer answers, and a compositor that goes away ends it
 // as a lost X display does; with neither display variable naming one (unset, or set empty) it
-// finds the compositor on its default socket; beside an X server it still opens through X11. Where no compositor can start
-// here, the tests skip and say why.
+// finds the compositor on its default socket; beside an X server it still opens through X11.
+// Where no compositor can start here, the tests skip and say why.
 #include <gtest/gtest.h>
 
 #include <algorithm>
