@@ -100,7 +100,7 @@ ChildProcess::ChildProcess(const std::string& program, const ChildSetup& setup) 
     if (setup.output == ChildStdout::FullPipe) unread_pipe_ = std::move(from_child);
     launch.input = in.get();
     launch.output = out.get();
-    launch.error = err.get();
+    launch.error = setup.standard_error_closed ? -1 : err.get();
 
     process_ = Process::start(launch);
     if (from_child.get() >= 0) {

@@ -42,6 +42,9 @@ struct ChildSetup {
     // Variables ("NAME=value") set for it on top of that, in place of this process's own.
     std::vector<std::string> environment;
     ChildStdout output = ChildStdout::File;
+    // Started with no descriptor 2 at all, as by a launcher that closed it: standard_error()
+    // is then empty.
+    bool standard_error_closed = false;
     // The size in bytes that a file may grow to (RLIMIT_FSIZE), with SIGXFSZ ignored: a write
     // past it fails as on a full disk. Nothing: no limit of its own. It holds for every file the
     // program writes, the file that takes its standard error too.

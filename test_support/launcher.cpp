@@ -35,6 +35,11 @@ bool put_at(int descriptor, int target) {
     return dup2(descriptor, target) == target;
 }
 
+// The same, or with no descriptor at all there for -1.
+bool put_at_or_close(int descriptor, int target) {
+    return descriptor >= 0 ? put_at(descriptor, target) : close(target) == 0;
+}
+
 // Runs in the child between fork and exec: only calls that are safe there.
 [[noreturn]] void become(const Launch& launch, char* const argv[], char* const envp[], const rlimit* file_size_limit,
                          pid_t parent) {
@@ -46,9 +51,8 @@ bool put_at(int descriptor, int target) {
         std::signal(SIGXFSZ, SIG_IGN);
         if (setrlimit(RLIMIT_FSIZE, file_size_limit) != 0) _exit(126);
     }
-    const bool streams_set = put_at(launch.input, STDIN_FILENO) &&
-                             (launch.output >= 0 ? put_at(launch.output, STDOUT_FILENO) : close(STDOUT_FILENO) == 0) &&
-                             put_at(launch.error, STDERR_FILENO);
+    const bool streams_set = put_at(launch.input, STDIN_FILENO) && put_at_or_close(launch.output, STDOUT_FILENO) &&
+                             put_at_or_close(launch.error, STDERR_FILENO);
     if (!streams_set || (launch.kept_open >= 0 && fcntl(launch.kept_open, F_SETFD, 0) != 0)) _exit(126);
     if (launch.user &&
         (setgroups(0, nullptr) != 0 || setgid(launch.user->group) != 0 || setuid(launch.user->user) != 0)) {

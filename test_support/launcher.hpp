@@ -23,7 +23,8 @@ struct Launch {
     // Its whole environment ("NAME=value"); nothing: this process's own.
     std::optional<std::vector<std::string>> environment;
     std::string working_folder;  // empty: this process's own
-    // The descriptors that become its standard streams; output -1: no descriptor 1 at all.
+    // The descriptors that become its standard streams; output or error -1: no descriptor 1,
+    // or 2, at all.
     int input = -1;
     int output = -1;
     int error = -1;

@@ -85,6 +85,17 @@ std::optional<int> open_sockets(pid_t process) {
     return sockets;
 }
 
+std::optional<std::vector<int>> timer_clocks(pid_t process) {
+    std::ifstream timers("/proc/" + std::to_string(process) + "/timers");
+    if (!timers) return std::nullopt;
+    std::vector<int> clocks;
+    std::string line;
+    while (std::getline(timers, line)) {
+        if (line.rfind("ClockID:", 0) == 0) clocks.push_back(std::stoi(line.substr(8)));
+    }
+    return clocks;
+}
+
 std::optional<double> processor_seconds(pid_t process) {
     if (const std::optional<double> exact = scheduled_seconds(process)) return exact;
     return ticked_seconds(process);

@@ -1,11 +1,13 @@
 // What a running process has used so far, read from /proc: its processor time and its peak
-// resident memory; and what it is doing now, on how many threads. All can be read only while
-// the process lives (or until it is reaped).
+// resident memory; and what it is doing now, on how many threads, with how many sockets and on
+// which clocks its timers run. All can be read only while the process lives (or until it is
+// reaped).
 #pragma once
 
 #include <sys/types.h>
 
 #include <optional>
+#include <vector>
 
 namespace test_support {
 
@@ -25,5 +27,9 @@ std::optional<int> thread_count(pid_t process);
 
 // How many sockets it holds open; nothing when it cannot be read.
 std::optional<int> open_sockets(pid_t process);
+
+// The clock of each of its POSIX timers (CLOCK_MONOTONIC, CLOCK_REALTIME, ...), in the order
+// the system lists them; nothing when they cannot be read (a system built without the list).
+std::optional<std::vector<int>> timer_clocks(pid_t process);
 
 }  // namespace test_support

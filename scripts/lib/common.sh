@@ -107,6 +107,7 @@ build_web() {
     local build_dir=$1
     ensure_packages "${PLONKO_WEB_PACKAGES[@]}"
     export NODE_PATH=/usr/share/nodejs  # emcc's JavaScript optimiser, with the machine's Node.js
+    export EMSDK_PYTHON=/usr/bin/python3  # emcc's scripts on Debian's Python, whatever else is on PATH
     emcmake cmake -S "$PLONKO_ROOT" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release
     cmake --build "$build_dir" --target plonko_web --parallel "$(nproc)"
 }

@@ -9,6 +9,8 @@
 #include <atomic>
 #include <cerrno>
 
+#include "first_stop.hpp"
+
 namespace {
 
 constexpr std::array STOP_SIGNALS = {SIGINT, SIGTERM, SIGHUP};
@@ -24,7 +26,7 @@ constexpr itimerspec DISARMED = {};
 
 // A signal handler may only touch lock-free flags of static storage and make calls that are
 // safe there: write, sigaction, pthread_sigmask, raise, timer_settime and _exit are. The flags
-// are atomic, as a library's thread (the software renderer's) may take a signal.
+// are atomic, as a library's thread (the software renderer's, on Wayland) may take a signal.
 std::atomic<int> first_stop = 0;  // the signal of the first stop; 0 before one comes
 // Set once the game no longer waits on the display: its shutdown is then left to run its course.
 std::atomic<bool> watch_called_off = false;
@@ -51,8 +53,8 @@ bool watch_timer_made = false;
 }
 
 extern "C" void note_stop_signal(int signal_number) {
-    if (first_stop != 0) end_by(signal_number);  // a second stop: the player does not want to wait
-    first_stop = signal_number;
+    // A second stop, on this thread or any other: the player does not want to wait.
+    if (!take_first_stop(first_stop, signal_number)) end_by(signal_number);
     const int saved_errno = errno;
     if (watch_timer_made && !watch_called_off) timer_settime(watch_timer, 0, &GRACE_ONCE, nullptr);
     const char byte = 1;

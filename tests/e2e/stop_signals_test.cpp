@@ -4,7 +4,8 @@
 // the game through its normal shutdown, and then by that signal, so the loop ends with it. A
 // stop, or two, while the display does not answer at all ends the game by the signal too,
 // within a second, though then the game cannot get through its normal shutdown. All the while
-// the game runs on one thread.
+// the game runs on one thread, on this X11 display (on Wayland the library's software renderer
+// adds threads of its own).
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -111,8 +112,8 @@ TEST_F(StopSignalsInAWindow, SighupDuringARecordingFinishesItClosesTheWindowAndE
     EXPECT_TRUE(out.ends_with("INFO: window closed\n")) << out;
 }
 
-// The game at play takes no thread besides its own, for its stops or anything else.
-TEST_F(StopSignalsInAWindow, TheGamePlaysOnOneThread) {
+// The game at play on X11 takes no thread besides its own, for its stops or anything else.
+TEST_F(StopSignalsInAWindow, TheGamePlaysOnOneThreadOnX11) {
     ASSERT_NO_FATAL_FAILURE(launch());
     ASSERT_TRUE(wait_for_screen([](const Picture& picture) { return unturned_piece(picture).has_value(); }));
     EXPECT_EQ(test_support::thread_count(process().pid()), 1);
@@ -175,6 +176,33 @@ TEST(StopSignalsInAShellLoop, CtrlCEndsTheLoopAtTheFirstGame) {
     ASSERT_TRUE(status) << "the loop went on after Ctrl+C; standard output:\n" << out;
     EXPECT_EQ(shell.end_signal(), SIGINT) << "exit status " << *status;
     EXPECT_EQ(out.find(opened), out.rfind(opened)) << "a second game started:\n" << out;
+}
+
+// Started by a launcher that closed standard error: the game's descriptor 2 is /dev/null, not
+// its stop notice, so a message it writes there is dropped and never reads as a stop; a stop
+// still ends it as usual.
+TEST(StopSignalsWithStandardErrorClosed, TheGamesMessagesGoToNothingAndAStopStillEndsIt) {
+    std::string error;
+    const std::optional<test_support::VirtualDisplay> display = test_support::VirtualDisplay::start(error);
+    ASSERT_TRUE(display) << error;
+    const test_support::ScratchFolder work{"plonko-e2e"};
+    test_support::ChildSetup setup;
+    setup.working_folder = work.path();
+    setup.display = display->name();
+    setup.standard_error_closed = true;
+    ChildProcess game(PLONKO_PATH, setup);
+    const std::string opened = "INFO: window \"" + WINDOW_TITLE + "\" open";
+    ASSERT_TRUE(test_support::wait_for([&] {
+        return game.standard_output().find(opened) != std::string::npos || !game.running();
+    })) << "no window opened; standard output:\n" << game.standard_output();
+    ASSERT_TRUE(game.running()) << "ended with " << game.wait_for_exit(std::chrono::milliseconds{0}).value_or(-2)
+                                << ", by signal " << game.end_signal();
+    std::error_code unread;
+    const std::filesystem::path standard_error =
+        std::filesystem::read_symlink("/proc/" + std::to_string(game.pid()) + "/fd/2", unread);
+    EXPECT_EQ(standard_error.string(), "/dev/null") << unread.message();
+    const Clock::time_point sent = send_stops(game.pid(), {SIGTERM});
+    EXPECT_EQ(mismatch_after_stops(game, {SIGTERM}, sent), "");
 }
 
 }  // namespace

@@ -2,9 +2,9 @@
 // compositor: its window floats at its own fixed size with the right first frame, the keys move
 // the piece, Escape and the compositor's close request end it with status 0 and SIGTERM by
 // SIGTERM, also when the compositor no longer answers, and a compositor that goes away ends it
-// as a lost X display does; with neither display variable set it finds the compositor on its
-// default socket; beside an X server it still opens through X11. Where no compositor can start
-// here, the tests skip and say why.
+// as a lost X display does; with neither display variable naming one (unset, or set empty) it
+// finds the compositor on its default socket; beside an X server it still opens through X11.
+// Where no compositor can start here, the tests skip and say why.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -120,34 +120,44 @@ TEST_F(OnWayland, AKeyMovesThePiece) {
     EXPECT_TRUE(game_->running());
 }
 
-// Neither DISPLAY nor WAYLAND_DISPLAY is set, but the compositor listens on wayland-0 in the
-// runtime folder, where the Wayland client library connects by default: the game opens its
-// window there, says so in its start-up line, and ends as usual.
+// Neither DISPLAY nor WAYLAND_DISPLAY names a display, but the compositor listens on wayland-0
+// in the runtime folder, where the Wayland client library connects by default: the game opens
+// its window there, says so in its start-up line, and ends as usual. The variables are unset, or
+// set but empty, as a session script leaves them; the client library reads an empty
+// WAYLAND_DISPLAY as the name of a socket, so the game must name wayland-0 for it.
 TEST_F(OnWayland, WithNeitherDisplayVariableTheWindowOpensOnTheCompositorsDefaultSocket) {
     ASSERT_NO_FATAL_FAILURE(start_compositor());
     if (!compositor_) return;
     std::string error;
     ASSERT_TRUE(compositor_->listen_on_default_socket(error)) << error;
-    std::vector<std::string> environment = leak_check_off_on_a_texture();
-    environment.push_back("XDG_RUNTIME_DIR=" + compositor_->runtime_folder().string());
-    const std::unique_ptr<ChildProcess> game = start_game(environment);
-    std::string out;
-    ASSERT_TRUE(test_support::wait_for([&] {
+    const std::pair<const char*, std::vector<std::string>> variables[] = {
+        {"both unset", {}}, {"both empty", {"DISPLAY=", "WAYLAND_DISPLAY="}}};
+    for (const auto& [what, display_variables] : variables) {
+        SCOPED_TRACE(what);
+        std::vector<std::string> environment = leak_check_off_on_a_texture();
+        environment.push_back("XDG_RUNTIME_DIR=" + compositor_->runtime_folder().string());
+        environment.insert(environment.end(), display_variables.begin(), display_variables.end());
+        const std::unique_ptr<ChildProcess> game = start_game(environment);
+        std::string out;
+        ASSERT_TRUE(test_support::wait_for([&] {
+            out = game->standard_output();
+            return out.find("INFO: window ") != std::string::npos || !game->running();
+        })) << "no window opened";
         out = game->standard_output();
-        return out.find("INFO: window ") != std::string::npos || !game->running();
-    })) << "no window opened";
-    out = game->standard_output();
-    EXPECT_NE(out.find("INFO: window \"" + WINDOW_TITLE +
-                       "\" open, 360 x 410 pixels, on the wayland display wayland-0, the compositor's default "
-                       "(neither DISPLAY nor WAYLAND_DISPLAY is set)\n"),
-              std::string::npos)
-        << out << "standard error:\n" << game->standard_error();
-    ASSERT_TRUE(test_support::wait_for([&] { return compositor_->command(FLOATING_GAME + " nop") || !game->running(); }))
-        << "no floating window titled \"" << WINDOW_TITLE << "\"";
-    ASSERT_TRUE(compositor_->command(GAME + " kill"));
-    const std::optional<int> status = game->wait_for_exit(test_support::GENEROUS_WAIT);
-    ASSERT_TRUE(status) << "still running after the close request";
-    EXPECT_EQ(*status, 0) << "ended by signal " << game->end_signal() << "; standard error:\n" << game->standard_error();
+        EXPECT_NE(out.find("INFO: window \"" + WINDOW_TITLE +
+                           "\" open, 360 x 410 pixels, on the wayland display wayland-0, the compositor's default "
+                           "(neither DISPLAY nor WAYLAND_DISPLAY is set)\n"),
+                  std::string::npos)
+            << out << "standard error:\n" << game->standard_error();
+        ASSERT_TRUE(
+            test_support::wait_for([&] { return compositor_->command(FLOATING_GAME + " nop") || !game->running(); }))
+            << "no floating window titled \"" << WINDOW_TITLE << "\"";
+        ASSERT_TRUE(compositor_->command(GAME + " kill"));
+        const std::optional<int> status = game->wait_for_exit(test_support::GENEROUS_WAIT);
+        ASSERT_TRUE(status) << "still running after the close request";
+        EXPECT_EQ(*status, 0) << "ended by signal " << game->end_signal() << "; standard error:\n"
+                              << game->standard_error();
+    }
 }
 
 TEST(BesideAnXServer, TheGameOpensThroughX11) {

@@ -1,28 +1,47 @@
 #!/usr/bin/env bash
-# package_list_check.sh SOURCE_DIR BUILD_DIR
+# package_list_check.sh [--lists FILE] SOURCE_DIR BUILD_DIR [WEB_BUILD_DIR]
 #
 # A fresh Debian machine gets only what scripts/play and scripts/test install: the packages
 # listed in scripts/lib/common.sh (every PLONKO_..._PACKAGES list there), what those depend on
 # (Depends and Pre-Depends, through any depth; apt installs no recommendations for them), and
 # the essential packages with what they depend on. This check fails when the build in
-# BUILD_DIR used a file of any other package, and names the package to add with a file of it.
+# BUILD_DIR, or the web build in WEB_BUILD_DIR, used a file of any other package, and names the
+# package to add with a file of it. With --lists, the lists are read from FILE in place of
+# common.sh (a copy of it with a package taken out, to see the check fail).
 # The files the build used:
 #   - those named in its rules (build.ninja): the compiler and tools, the libraries it links,
 #     and the CMake files it read at its configure step, packages' own configuration included;
 #   - the programs CMake found (its cache), which its configure step may have run;
 #   - the headers the compiler read (ninja's log of them, after a build).
-# Files of the project and of the build folder are its own. A file outside them that no
+# The files the web build used: those named in its rules, its compilers and the headers they
+# read, as above; and what the compilers (emscripten's) run on their own: the Python their
+# wrapper runs, their scripts, the tools their configuration names (LLVM's, Binaryen's,
+# Node.js) and the Node.js modules their JavaScript optimiser loads through NODE_PATH. The
+# programs CMake found for it are left out: emscripten's toolchain names its own archiver,
+# and the host's tools that CMake finds beside it are never run.
+# Files of the project and of the build folders are their own. A file outside them that no
 # package owns fails too: a fresh machine would not have it either. Skips (status 77) where the
 # build is not a Ninja build or the machine has no package database.
 set -euo pipefail
 
+lists_file=
+if [ "${1:-}" = --lists ]; then
+    lists_file=$(realpath "$2")
+    shift 2
+fi
 source_dir=$(realpath "$1")
 build_dir=$(realpath "$2")
-source "$source_dir/scripts/lib/common.sh"
+web_build_dir=
+if [ -n "${3:-}" ]; then web_build_dir=$(realpath "$3"); fi
+source "${lists_file:-$source_dir/scripts/lib/common.sh}"
 
 if [ ! -f "$build_dir/build.ninja" ] || ! command -v dpkg-query >/dev/null 2>&1; then
     echo "no Ninja build in $build_dir, or no package database here: nothing to check"
     exit 77
+fi
+if [ -n "$web_build_dir" ] && [ ! -f "$web_build_dir/build.ninja" ]; then
+    echo "note: no Ninja build in $web_build_dir: the web build's files are not checked"
+    web_build_dir=
 fi
 
 listed=()
@@ -79,11 +98,21 @@ installed_closure() {
             }'
 }
 
-# Absolute paths of files the build used, one a line, as the build names them.
-used_files() {
+# Absolute paths of files a build in the folder named in its rules and read as headers, one a
+# line, as the build names them.
+named_and_read_files() {
     # Every path that stands as a word of its own (or after = or a quote) in the rules; the
     # headers of the include folders they name come from ninja's log below.
-    grep -ohP '(?:^|(?<=[\s="]))/[^\s;:"$]+' "$build_dir"/build.ninja "$build_dir"/CMakeFiles/rules.ninja 2>/dev/null || true
+    grep -ohP '(?:^|(?<=[\s="]))/[^\s;:"$]+' "$1"/build.ninja "$1"/CMakeFiles/rules.ninja 2>/dev/null || true
+    ninja -C "$1" -t deps 2>/dev/null | sed -n 's/^[[:space:]]\+\(\/.*\)$/\1/p'
+}
+
+# A cache entry of the build in the folder: its value, whatever its type.
+cached() { sed -n "s/^$2:[A-Z]*=//p" "$1/CMakeCache.txt"; }
+
+# Absolute paths of files the build used, one a line, as the build names them.
+used_files() {
+    named_and_read_files "$build_dir"
     # The programs CMake found, which its configure step may have run (pkg-config). The
     # libraries it found count where the rules above name them: one found and never linked (an
     # optional part of a library's package) does not.
@@ -91,7 +120,47 @@ used_files() {
         while IFS= read -r found; do
             if [ -x "$found" ]; then echo "$found"; fi
         done
-    ninja -C "$build_dir" -t deps 2>/dev/null | sed -n 's/^[[:space:]]\+\(\/.*\)$/\1/p'
+}
+
+# A setting of emscripten's configuration, as its compiler reads it (the environment's EM_...
+# first, then its configuration file), without a list's brackets and quotes.
+emscripten_setting() { "$1" "$2" 2>/dev/null | tr -d "[]'\"" | tr ',' '\n' | sed 's/^ *//'; }
+
+# A variable that build_web (scripts/lib/common.sh) sets for the web build, as it sets it.
+web_build_variable() {
+    declare -f build_web | sed -n "s/.*export $1=\([^ ;]*\).*/\1/p"
+}
+
+# Absolute paths of files the web build used, one a line, as the build or emscripten names them.
+web_used_files() {
+    named_and_read_files "$web_build_dir"
+    local compiler emscripten em_config llvm binaryen clang_version llvm_version tool module folder
+    for compiler in $(cached "$web_build_dir" CMAKE_C_COMPILER) $(cached "$web_build_dir" CMAKE_CXX_COMPILER); do
+        echo "$compiler"
+        emscripten=$(dirname "$(realpath "$compiler")")
+    done
+    [ -n "${emscripten:-}" ] || return 0
+    # Its wrapper runs its Python scripts with the Python that EMSDK_PYTHON names, else python3.
+    command -v "$(web_build_variable EMSDK_PYTHON || true)" || command -v python3 || true
+    printf '%s\n' "$emscripten"/*.py
+    em_config=$emscripten/em-config.py
+    [ -f "$em_config" ] || em_config=$(command -v em-config || true)
+    [ -n "$em_config" ] || return 0
+    llvm=$(emscripten_setting "$em_config" LLVM_ROOT)
+    binaryen=$(emscripten_setting "$em_config" BINARYEN_ROOT)
+    clang_version=$(emscripten_setting "$em_config" CLANG_ADD_VERSION)
+    llvm_version=$(emscripten_setting "$em_config" LLVM_ADD_VERSION)
+    for tool in clang clang++; do echo "$llvm/$tool${clang_version:+-$clang_version}"; done
+    for tool in wasm-ld llvm-ar llvm-ranlib llvm-nm; do echo "$llvm/$tool${llvm_version:+-$llvm_version}"; done
+    for tool in wasm-opt wasm-metadce wasm-emscripten-finalize; do echo "$binaryen/bin/$tool"; done
+    emscripten_setting "$em_config" NODE_JS | head -n 1
+    # The modules its JavaScript tools load that are not Node.js's own: those found along NODE_PATH.
+    { grep -ohP "require\(['\"]\K[^'\"./][^'\"]*" "$emscripten"/tools/*.js "$emscripten"/tools/*.mjs 2>/dev/null || true; } |
+        LC_ALL=C sort -u | while IFS= read -r module; do
+            while IFS= read -r folder; do
+                if [ -n "$folder" ] && [ -d "$folder/$module" ]; then find -L "$folder/$module" -type f; fi
+            done < <(web_build_variable NODE_PATH | tr ':' '\n')
+        done
 }
 
 # The other spelling of a path on a merged /usr: /lib/x and /usr/lib/x are the same file, and
@@ -130,12 +199,20 @@ for package in "${listed[@]}"; do
         echo "note: $package is listed but not installed here; run scripts/test to install it"
 done
 
-# The files outside the project and its build, each with the names it may be found by.
-used_files | LC_ALL=C sort -u | while IFS= read -r file; do
+# Whether the path is the project's or a build's own.
+own() {
+    case $1/ in "$source_dir"/* | "$build_dir"/*) return 0 ;; esac
+    [ -n "$web_build_dir" ] && case $1/ in "$web_build_dir"/*) return 0 ;; esac
+    return 1
+}
+
+# The files outside the project and its builds, each with the names it may be found by.
+{
+    used_files
+    if [ -n "$web_build_dir" ]; then web_used_files; fi
+} | LC_ALL=C sort -u | while IFS= read -r file; do
     [ -f "$file" ] || continue
-    real=$(realpath "$file")
-    case $real/ in "$source_dir"/* | "$build_dir"/*) continue ;; esac
-    case $file/ in "$source_dir"/* | "$build_dir"/*) continue ;; esac
+    if own "$(realpath "$file")" || own "$file"; then continue; fi
     names_of "$file" | while IFS= read -r name; do printf '%s\t%s\n' "$file" "$name"; done
 done >"$work/names"
 
@@ -162,16 +239,28 @@ awk -F '\t' '
     }
 ' "$work/present" "$work/files" >"$work/missing"
 
-# A reading that missed the build's compiler or every system header it read would pass on
+# A reading that missed a build's compiler or every system header it read would pass on
 # nothing: a build not yet run, or a ninja whose log reads otherwise.
-compiler=$(sed -n 's/^CMAKE_CXX_COMPILER:[A-Z]*=//p' "$build_dir/CMakeCache.txt")
-if ! cut -f 1 "$work/files" | grep -qxF "$compiler" || ! cut -f 1 "$work/files" | grep -q '^/usr/include/'; then
-    echo "FAILED: the build's files were not read: its compiler ($compiler) or the system headers it read are not among them (is the build done?)" >&2
-    exit 1
+# Read from the file, not through a pipe: a grep -q that stops at the first match would end its
+# writer early, and under pipefail that reads as no match.
+read_in_full() {
+    local what=$1 compiler=$2 headers=$3
+    if ! awk -F '\t' -v compiler="$compiler" -v headers="$headers" '
+            $1 == compiler { has_compiler = 1 }
+            index($1, headers) > 0 { has_headers = 1 }
+            END { exit !(has_compiler && has_headers) }' "$work/files"; then
+        echo "FAILED: the $what's files were not read: its compiler ($compiler) or the system headers it read" \
+            "($headers...) are not among them (is the build done?)" >&2
+        exit 1
+    fi
+}
+read_in_full build "$(cached "$build_dir" CMAKE_CXX_COMPILER)" /usr/include/
+if [ -n "$web_build_dir" ]; then
+    read_in_full "web build" "$(cached "$web_build_dir" CMAKE_CXX_COMPILER)" /sysroot/include/
 fi
 
 if [ ! -s "$work/missing" ]; then
-    echo "every file the build used comes from the project, its build or a package the scripts install ($(wc -l <"$work/files") files, against $(wc -l <"$work/present") packages)"
+    echo "every file the build${web_build_dir:+ and the web build} used comes from the project, its builds or a package the scripts install ($(wc -l <"$work/files") files, against $(wc -l <"$work/present") packages)"
     exit 0
 fi
 awk -F '\t' '
@@ -184,8 +273,8 @@ awk -F '\t' '
             printf "  add %s: the build uses %d file(s) of it, such as %s\n", p, files[p], example[p]
         }
         if (packages > 0) {
-            print "  to PLONKO_BUILD_PACKAGES (what the game itself needs) or PLONKO_TEST_PACKAGES (what only the"
-            print "  tests need) in scripts/lib/common.sh."
+            print "  to PLONKO_BUILD_PACKAGES (what the game itself needs), PLONKO_TEST_PACKAGES (what only the"
+            print "  tests need) or PLONKO_WEB_PACKAGES (what builds the web version) in scripts/lib/common.sh."
         }
         for (i = 1; i <= strays; ++i) {
             printf "  %s: no Debian package owns it; build with one that a package has, and list that package\n", unowned[i]

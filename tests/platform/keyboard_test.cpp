@@ -1,9 +1,12 @@
 // The keyboard as the game sees it, fed with the library's key events made up by hand: held,
-// pressed once, repeats ignored, short taps between two polls not lost, and every held key let
-// go at once. The events go through the SDL2 layer's translation (sdl_keys.hpp), as the
+// pressed once, repeats ignored, short taps between two polls not lost, every held key let go
+// at once, and codes outside the bound neither read nor written. The events go through the SDL2 layer's translation (sdl_keys.hpp), as the
 // window's do, so that its reading of scancodes, repeats and modifiers is tested with them.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstring>
+#include <utility>
 #include <vector>
 
 #include "keyboard.hpp"
@@ -147,6 +150,64 @@ TEST(Keyboard, KeysWithoutACodeAndCodesOutOfRangeAreNeverDown) {
         EXPECT_FALSE(keyboard::is_down(keys, code)) << code;
         EXPECT_FALSE(keyboard::is_pressed(keys, code)) << code;
     }
+}
+
+// The key state lies between other memory: its arrays one after another, and whatever follows
+// it. Every answer of it and of what follows is set, so that a bound check off by one, which
+// would read the next array's first entry or the byte after the last, answers true where it
+// must answer false; within the bounds every code answers true.
+struct KeysAmidOtherMemory {
+    keyboard::Keyboard keys;
+    std::array<bool, 16> after{};
+};
+
+KeysAmidOtherMemory every_answer_set() {
+    KeysAmidOtherMemory memory;
+    for (auto* answers : {&memory.keys.held_now, &memory.keys.went_down, &memory.keys.down_this_frame,
+                          &memory.keys.pressed_this_frame, &memory.keys.went_down_with_control,
+                          &memory.keys.pressed_with_control_this_frame}) {
+        answers->fill(true);
+    }
+    memory.after.fill(true);
+    return memory;
+}
+
+TEST(Keyboard, EveryQueryAnswersWithinTheCodesBoundAndNothingOutsideIt) {
+    using Query = bool (*)(const keyboard::Keyboard&, int);
+    const std::pair<const char*, Query> queries[] = {{"is_down", keyboard::is_down},
+                                                     {"is_pressed", keyboard::is_pressed},
+                                                     {"is_pressed_with_control", keyboard::is_pressed_with_control}};
+    const std::pair<int, bool> codes[] = {{1, true},
+                                          {keyboard::KEY_CODE_LIMIT - 1, true},
+                                          {keyboard::KEY_CODE_LIMIT, false},
+                                          {keyboard::KEY_CODE_LIMIT + 1, false},
+                                          {0, false},
+                                          {-1, false},
+                                          {-keyboard::KEY_CODE_LIMIT, false}};
+    const KeysAmidOtherMemory memory = every_answer_set();
+    for (const auto& [name, query] : queries) {
+        for (const auto& [code, answers] : codes) {
+            EXPECT_EQ(query(memory.keys, code), answers) << name << "(" << code << ")";
+        }
+    }
+}
+
+// A key event with a code at or past the bound, or below 1, changes nothing, neither in the
+// key state nor next to it; one at the last code is taken.
+TEST(Keyboard, AnEventOutsideTheCodesBoundChangesNothing) {
+    for (const int code : {keyboard::KEY_CODE_LIMIT, keyboard::KEY_CODE_LIMIT + 1, 0, -1}) {
+        for (const bool down : {true, false}) {
+            // All clear for a key going down, all set for one coming up: a write shows either way.
+            KeysAmidOtherMemory memory = down ? KeysAmidOtherMemory{} : every_answer_set();
+            const KeysAmidOtherMemory before = memory;
+            keyboard::apply_key_event(memory.keys, {code, down, false, true});
+            EXPECT_EQ(std::memcmp(&memory, &before, sizeof memory), 0) << "code " << code << (down ? " down" : " up");
+        }
+    }
+    keyboard::Keyboard keys;
+    keyboard::apply_key_event(keys, {keyboard::KEY_CODE_LIMIT - 1, true, false, true});
+    keyboard::poll(keys);
+    EXPECT_TRUE(keyboard::is_pressed_with_control(keys, keyboard::KEY_CODE_LIMIT - 1));
 }
 
 }  // namespace

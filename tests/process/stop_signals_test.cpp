@@ -2,23 +2,29 @@
 // the game was started with ignored stays ignored, and one it was started with blocked is
 // taken. A stop ends a wait for a slow reader of standard output, also one that came before the
 // wait; once the game has shut down, the process ends by the stop's signal; a shutdown that does
-// not come is ended by the watch, by that signal too, and a second stop ends the process at once
-// by its own. None of it takes a thread. Each case runs in a child process of its own, since the
-// handlers and the flag last for the whole process; the ones that must not be ended by a signal
-// end with a status of their own.
+// not come is ended by the watch, on the monotonic clock, by that signal too, and a second stop
+// ends the process at once by its own. None of it takes a thread, and the stop notice takes no
+// descriptor of a standard stream the process was started without. Each case runs in a child
+// process of its own, since the handlers and the flag last for the whole process; the ones that
+// must not be ended by a signal end with a status of their own.
 #include <gtest/gtest.h>
 #include <gmock/gmock.h>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <array>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "process_usage.hpp"
 #include "stop_signals.hpp"
@@ -180,6 +186,66 @@ TEST(StopSignals, AShutdownThatDoesNotComeIsEndedByTheStopsSignalOnTheOneThread)
             _exit(3);
         },
         ::testing::KilledBySignal(SIGHUP), "");
+}
+
+// The watch's grace is counted on the monotonic clock: a wall clock set back (by the user, or
+// by the network's time) neither holds off nor hastens the end of a shutdown that does not
+// come. Its one timer is on that clock, as the system lists the process's timers.
+TEST(StopSignals, TheWatchsTimerRunsOnTheMonotonicClock) {
+    EXPECT_EXIT(
+        {
+            install_from_defaults();
+            const std::optional<std::vector<int>> clocks = test_support::timer_clocks(getpid());
+            if (!clocks) _exit(CARRIED_ON);  // a system that does not list them: nothing to see
+            if (*clocks == std::vector<int>{CLOCK_MONOTONIC}) _exit(CARRIED_ON);
+            std::fprintf(stderr, "the process's timers' clocks:");
+            for (const int clock : *clocks) std::fprintf(stderr, " %d", clock);
+            std::fprintf(stderr, " (the monotonic clock is %d)\n", CLOCK_MONOTONIC);
+            _exit(1);
+        },
+        ::testing::ExitedWithCode(CARRIED_ON), "");
+}
+
+// Whether a descriptor is open in this process.
+bool is_open(int descriptor) { return fcntl(descriptor, F_GETFD) != -1; }
+
+// Whether a descriptor has something to read, without waiting.
+bool readable(int descriptor) {
+    pollfd watched{descriptor, POLLIN, 0};
+    return poll(&watched, 1, 0) == 1 && (watched.revents & POLLIN) != 0;
+}
+
+// The game is started with standard error closed, or with all three standard streams closed:
+// the stop notice takes none of their descriptors, so a message written to standard error
+// fails as on a closed stream and is never taken for a stop; a stop still makes the notice
+// readable.
+TEST(StopSignals, TheStopNoticeLeavesTheDescriptorsOfClosedStandardStreamsFree) {
+    struct Case {
+        const char* what;
+        std::vector<int> closed;
+    };
+    const Case cases[] = {{"standard error closed", {STDERR_FILENO}},
+                          {"all three closed", {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}}};
+    for (const Case& start : cases) {
+        EXPECT_EXIT(
+            {
+                for (const int stream : start.closed) close(stream);
+                install_from_defaults();
+                for (const int stream : start.closed) {
+                    if (is_open(stream)) _exit(10 + stream);  // the notice took it
+                }
+                if (stop_notice() <= STDERR_FILENO) _exit(2);
+                const char message[] = "plonko: an error\n";
+                if (write(STDERR_FILENO, message, sizeof message - 1) != -1 || errno != EBADF) _exit(3);
+                if (readable(stop_notice())) _exit(4);  // the message reads as a stop
+                std::raise(SIGTERM);
+                _exit(readable(stop_notice()) ? CARRIED_ON : 5);
+            },
+            ::testing::ExitedWithCode(CARRIED_ON), "")
+            << start.what << "; exit 10 + N: the notice took descriptor N; 2: the notice is a standard stream's; 3: "
+            << "the message did not fail as on a closed stream; 4: the message made the notice readable; 5: the "
+            << "stop did not";
+    }
 }
 
 // Once the game no longer waits on the display, its shutdown after a stop takes as long as it
