@@ -46,7 +46,9 @@ function(plonko_add_web_page target)
     COMMENT "Copying the web version's page"
     VERBATIM)
 
-  # The probe: instrumented only where it calls the wait itself, which changes nothing before it.
+  # The probe: Asyncify's own analysis, following direct calls only, instruments a few functions
+  # of it. Asyncify runs after the optimiser and renames or removes no call, so what the list is
+  # read from is the program as the page's own Asyncify pass will see it.
   add_executable(${target}_wait_probe ${ARGN})
   set_target_properties(${target}_wait_probe PROPERTIES OUTPUT_NAME probe SUFFIX .js RUNTIME_OUTPUT_DIRECTORY ${wait_folder})
   target_link_options(${target}_wait_probe PRIVATE ${PLONKO_WEB_LINK_OPTIONS} --profiling-funcs -sASYNCIFY_IGNORE_INDIRECT)
