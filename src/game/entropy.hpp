@@ -6,7 +6,8 @@
 // Fills the buffer with entropy; returns 0 or the errno of the failure.
 using EntropySource = int (*)(void* buffer, std::size_t size);
 
-// The operating system's entropy.
+// The platform's own entropy, defined by the process library of each platform (src/process/ and
+// src/process/web/): the rules only draw from it.
 int system_entropy(void* buffer, std::size_t size);
 
 // Thrown by the first draw on a thread when the generator cannot be seeded.

@@ -4,6 +4,8 @@
 // short. The bytes go straight to the descriptor, so nothing of the line waits in a buffer and
 // a line cut off by a stop is not sent again later. The shared descriptor stays blocking, as
 // the terminal or pipe is for the other processes that write to it.
+// In the browser the same call hands each line to the console, which takes it at once: there it
+// never waits and is never refused (web/console_output.cpp).
 #pragma once
 
 #include <cstddef>

@@ -8,8 +8,12 @@ mergeInto(LibraryManager.library, {
     // The browser's timers count whole milliseconds and fire a few tenths late: a timer is set
     // for the frame's end less this much, and what is left after it, a fraction of a
     // millisecond, is waited by giving the page's event loop a turn at a time.
-    // (The browser lines a timer of 32 ms or more up with the page's other wake-ups, when there
-    // are any, up to 4 ms late; the game's own page has none.)
+    // (The browser lets a timer of 32 ms or more run up to 4 ms late, to share a wake-up with
+    // its other work for the page; the game's page has that work whenever a frame is handed to
+    // the canvas and painted. At rest, with only gravity's two frames a second drawn, the timer
+    // fires about 0.15 ms after the frame's end; while every frame is drawn, about 0.5 ms on
+    // average, which is why those frames run a little long (docs/costs.md). Two shorter timers
+    // a frame would not be moved so, but would cost a second wake-up a frame.)
     TIMER_EARLY_BY: 0.4,
     now: function () {
       const at = performance.now();

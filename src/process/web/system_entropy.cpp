@@ -1,21 +1,22 @@
-// The system's entropy in the browser, in place of the one the compiler's own library brings,
-// which stops the whole program when the browser refuses: here a refusal is an error the game
-// reports. The browser's source is its cryptographic generator, crypto.getRandomValues.
+// The browser's entropy: its cryptographic generator, crypto.getRandomValues. A page without
+// one, or one that refuses, gives an error that the game reports, as a refusal of the desktop's
+// source is, instead of stopping the page.
 #include <emscripten.h>
 
 #include <cerrno>
-#include <cstddef>
+
+#include "entropy.hpp"
 
 namespace {
 
-// The most that one request may ask for, as elsewhere.
-constexpr std::size_t MOST_AT_ONCE = 256;
-
-// 0, or the errno of what went wrong: no generator at all, or one that refused.
+// 0, or the errno of what went wrong: no generator at all, or one that refused. The browser
+// fills at most 65536 bytes a call.
 EM_JS(int, fill_from_browser, (void* buffer, std::size_t size, int no_source, int refused), {
     if (typeof crypto !== 'object' || typeof crypto.getRandomValues !== 'function') return no_source;
     try {
-        crypto.getRandomValues(HEAPU8.subarray(buffer, buffer + size));
+        for (let at = 0; at < size; at += 65536) {
+            crypto.getRandomValues(HEAPU8.subarray(buffer + at, buffer + Math.min(size, at + 65536)));
+        }
         return 0;
     } catch (error) {
         return refused;
@@ -24,9 +25,4 @@ EM_JS(int, fill_from_browser, (void* buffer, std::size_t size, int no_source, in
 
 }  // namespace
 
-extern "C" int getentropy(void* buffer, std::size_t size) {
-    const int error = size > MOST_AT_ONCE ? EIO : fill_from_browser(buffer, size, ENOSYS, EIO);
-    if (error == 0) return 0;
-    errno = error;
-    return -1;
-}
+int system_entropy(void* buffer, std::size_t size) { return fill_from_browser(buffer, size, ENOSYS, EIO); }

@@ -1,8 +1,10 @@
-#include "entropy.hpp"
-
+// The desktop's entropy: the operating system's, through getentropy, which waits until the
+// system's source is ready and is never cut short by a signal.
 #include <unistd.h>
 
 #include <cerrno>
+
+#include "entropy.hpp"
 
 namespace {
 
@@ -11,8 +13,6 @@ constexpr std::size_t MOST_AT_ONCE = 256;
 
 }  // namespace
 
-// getentropy is the one request both the desktop's C library and the browser's build have: it
-// waits until the system's source is ready and is never cut short by a signal.
 int system_entropy(void* buffer, std::size_t size) {
     auto* bytes = static_cast<unsigned char*>(buffer);
     while (size > 0) {

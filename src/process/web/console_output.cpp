@@ -1,5 +1,6 @@
-// In the browser standard output is the console, which takes every line at once: each line
-// becomes one console line, without its line feed, and nothing ever waits.
+// The browser's write of a line to standard output, which is the console: the console takes
+// every line at once, so nothing here waits and nothing is refused. Each line becomes one console
+// line, without its line feed.
 #include "waiting_output.hpp"
 
 #include <emscripten.h>
