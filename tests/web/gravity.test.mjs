@@ -10,6 +10,7 @@ import test from 'node:test';
 import { GamePage, GENEROUS_WAIT_MS, TEST_TIMEOUT_MS, sharedBrowser } from './lib/session.mjs';
 import { recognisePreview } from './lib/pieces.mjs';
 import { bestPlacement, fullRows } from './lib/row_filler.mjs';
+import { pretendVisibility } from './lib/seeming_hidden.mjs';
 import {
     COLUMNS, NEXT_LABEL_Y, SCORE_LABEL_Y, STATE_LABEL_Y, colour, labelPixels, panelMismatch, playfieldCells,
     playfieldMismatch, previewCells, showsText,
@@ -240,19 +241,6 @@ test('a page that seems hidden while its timers run stands still, and goes on af
         assert.ok(apartS >= GRAVITY_INTERVAL_S - 0.2, `the second step after it was shown came within ${apartS.toFixed(2)} s of the first`);
         assert.deepEqual(game.errors, []);
     }));
-
-// Run in the page before its own scripts: whether it is hidden, as its scripts see it, is a flag
-// that seemHidden(hidden) sets, telling them as the browser would; it returns the page's clock.
-function pretendVisibility() {
-    let hidden = false;
-    Object.defineProperty(document, 'hidden', { configurable: true, get: () => hidden });
-    Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (hidden ? 'hidden' : 'visible') });
-    window.seemHidden = (nowHidden) => {
-        hidden = nowHidden;
-        document.dispatchEvent(new Event('visibilitychange'));
-        return performance.now();
-    };
-}
 
 // Run in the page before its own scripts: its visibility changes with the page's clock, and
 // whether it came back from the browser's keeping or was loaded again.
