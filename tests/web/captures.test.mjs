@@ -204,7 +204,7 @@ for (const refusal of REFUSALS) {
             assert.ok(warning, `no warning; the console:\n${game.consoleText()}`);
             assert.equal(warning.type, 'log');
             assert.match(warning.text, refusal.reason);
-            await game.tap('ArrowLeft');
+            await game.tapWithinFrame('ArrowLeft');
             assert.ok(await game.pieceShows(piece.moved(-1, 0).cells()), `Left did not move the piece: ${await game.showing()}`);
             assert.equal(await game.page.getAttribute('#record', 'aria-pressed'), 'false');
             assert.deepEqual(game.errors, []);

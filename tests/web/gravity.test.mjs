@@ -54,7 +54,7 @@ async function bringAPieceToCompleteARow(game) {
         }
         const step = Math.sign(place.shift);
         for (let shift = 0; shift !== place.shift; shift += step) {
-            await game.tap(step < 0 ? 'ArrowLeft' : 'ArrowRight');
+            await game.tapWithinFrame(step < 0 ? 'ArrowLeft' : 'ArrowRight');
             piece = piece.moved(step, 0);
             assert.ok(await showsCells(game, piece.cells(), filled), `after a move: ${await game.showing()}`);
         }

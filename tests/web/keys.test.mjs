@@ -56,10 +56,10 @@ test('the arrows move and turn the piece, held ones every frame, and stop at the
         let piece = GamePage.unturnedPiece(await game.frame());
         assert.ok(piece);
 
-        await game.tap('ArrowLeft');
+        await game.tapWithinFrame('ArrowLeft');
         piece = piece.moved(-1, 0);
         assert.ok(await game.pieceShows(piece.cells()), `after one Left: ${await game.showing()}`);
-        await game.tap('ArrowRight');
+        await game.tapWithinFrame('ArrowRight');
         piece = piece.moved(1, 0);
         assert.ok(await game.pieceShows(piece.cells()), `after one Right: ${await game.showing()}`);
 
@@ -83,7 +83,7 @@ test('the arrows move and turn the piece, held ones every frame, and stop at the
 
         // Escape does nothing in a page: the game goes on and the keys still act.
         await game.tap('Escape');
-        await game.tap('ArrowDown');
+        await game.tapWithinFrame('ArrowDown');
         piece = piece.moved(0, 1);
         assert.ok(await game.pieceShows(piece.cells()), `after Escape and one Down: ${await game.showing()}`);
         piece = piece.moved(0, ROWS - 1 - lowest(piece.cells()));

@@ -163,8 +163,11 @@ export class GamePage {
         await this.page.keyboard.press(code);
     }
 
-    // Key down and key up in one task of the page, so that both fall within one frame. Returns
-    // whether the page kept the key's going down from the browser (its default action prevented).
+    // Key down and key up in one task of the page, so that both fall within one frame: the way
+    // to move a piece by exactly one column or row, since a held arrow acts in every frame, and
+    // the keyboard's tap, two messages to the browser, may last longer than a frame on a loaded
+    // machine. Returns whether the page kept the key's going down from the browser (its
+    // default action prevented).
     async tapWithinFrame(code) {
         return this.page.evaluate(([code, key]) => {
             const canvas = document.getElementById('screen');
