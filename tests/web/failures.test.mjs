@@ -1,7 +1,8 @@
 // Where the game cannot run, the page says why in words in place of the canvas: a random
 // generator that cannot be seeded, or a canvas that gives no 2D context, ends the game with its
 // message on the console's error stream and on the page; a program that does not arrive, or
-// arrives damaged, is told in plain words with the detail on the console; a browser without
+// arrives damaged, or aborts once it runs, is told in plain words with the detail on the
+// console; a browser without
 // WebAssembly or without canvases at all is told so by the page itself. Whatever ended the game,
 // its keys and capture buttons are the page's again: the buttons are disabled and the arrows,
 // Space and F12 reach the browser as on any page.
@@ -116,3 +117,27 @@ for (const failure of CASES) {
         }
     });
 }
+
+// An abort of the program once it runs (a fault of the build's, which no player can mend) is
+// told in words too, with the detail on the console.
+test('an abort once the game runs: the page says in words that the game stopped', { timeout: TEST_TIMEOUT_MS }, async () => {
+    const game = await GamePage.open(shared.browser, shared.server.url);
+    try {
+        // The program's own abort, as its runtime has it.
+        await game.page.evaluate(() => {
+            try {
+                abort('a fault made by the test');
+            } catch {
+                // the abort goes on as an exception, which ends what called it
+            }
+        });
+        const message = game.page.locator('#message');
+        await message.waitFor({ state: 'visible' });
+        assert.equal((await message.textContent()).trim(), 'Plonko stopped on a fault of its own. Reloading the page starts a new game.');
+        assert.equal(await game.page.locator('#screen').isVisible(), false, 'the canvas still shows');
+        assert.ok(game.console.some(({ type, text }) => type === 'error' && text === 'plonko: the game stopped: a fault made by the test'),
+            game.consoleText());
+    } finally {
+        await game.close();
+    }
+});
