@@ -2,10 +2,9 @@
 // generator that cannot be seeded, or a canvas that gives no 2D context, ends the game with its
 // message on the console's error stream and on the page; a program that does not arrive, or
 // arrives damaged, or aborts once it runs, is told in plain words with the detail on the
-// console; a browser without
-// WebAssembly or without canvases at all is told so by the page itself. Whatever ended the game,
-// its keys and capture buttons are the page's again: the buttons are disabled and the arrows,
-// Space and F12 reach the browser as on any page.
+// console; a browser without WebAssembly or without canvases at all is told so by the page
+// itself. Where the game ended, or never began, its keys and capture buttons are the page's:
+// the buttons are disabled and the arrows, Space and F12 reach the browser as on any page.
 import assert from 'node:assert/strict';
 import test from 'node:test';
 
