@@ -31,18 +31,16 @@ export function drivenClock() {
 // again ahead of the clock.
 export const FRAME_MS = 34;
 
-// The game reads the clock as its frame's wait ends (the wait's last look), as the next pass
-// begins, as that pass's frame is shown and its wait works out the frame's end, and as that
-// wait first looks: by the fourth reading after the clock moved, the game has done its frame
-// and waits again for a clock that stands still. (A hold comes while the game waits: where that
-// wait is already over by the clock, the same four readings; where it is not, the first.)
-const READINGS_TO_THE_NEXT_WAIT = 4;
-
+// The game gives the browser a turn only in its frame's wait, and runs from the end of one wait
+// to the start of the next without one. So once the game has read the clock after it moved (the
+// wait's look at it), the test's next turn in the page finds the game in a wait again, its frame
+// done if the wait ended. (A hold comes while the game waits: the wait either ends at that look
+// and the next frame's waits for a clock that stands still, or it goes on.)
 async function untilWaitingAgain(game, readsBefore) {
     const deadline = Date.now() + GENEROUS_WAIT_MS;
     for (;;) {
         const reads = await game.page.evaluate(() => window.drivenClock.reads);
-        if (reads >= readsBefore + READINGS_TO_THE_NEXT_WAIT) return;
+        if (reads > readsBefore) return;
         if (Date.now() >= deadline) throw new Error(`the game read its clock ${reads - readsBefore} times after it moved`);
         await new Promise((resolve) => setTimeout(resolve, 5));
     }
