@@ -1,6 +1,6 @@
 // Time in the page as a player meets it: a row filled by a piece that gravity locks writes
 // "Lines cleared: 1" on the console; a stack that reaches the top ends the game, and a new one
-// starts by itself; a page hidden for a few seconds comes back as it was, with no burst of
+// starts by itself 1.5 s of the game's frames later; a page hidden for a few seconds comes back as it was, with no burst of
 // gravity steps for the time it was away, whether the browser froze it meanwhile or only slowed
 // its timers; and a page whose frames all run long still answers.
 import assert from 'node:assert/strict';
