@@ -76,6 +76,17 @@ const CASES = [
     },
 ];
 
+// Once the game has ended, or where it never began: the capture buttons are disabled, and the
+// keys that the game keeps from the browser while it runs reach it.
+async function assertKeysAndButtonsArePagesOwn(game) {
+    for (const id of ['screenshot', 'record']) {
+        assert.ok(await game.page.locator(`#${id}`).isDisabled(), `the "${id}" button can still be pressed`);
+    }
+    for (const code of ['ArrowDown', 'ArrowUp', 'ArrowLeft', 'ArrowRight', 'Space', 'F12']) {
+        assert.equal(await game.tapWithinFrame(code), false, `${code} is still kept from the page`);
+    }
+}
+
 // Where each expected line is among the console's, in order; -1 for one not found after the one before.
 function placesInOrder(lines, expected) {
     let from = 0;
@@ -105,12 +116,7 @@ for (const failure of CASES) {
                 // The page shows the failure's message, without the program's name.
                 if (failure.sameOnPage) assert.equal(`plonko: ${text}`, game.console[places.at(-1)].text);
             }
-            for (const id of ['screenshot', 'record']) {
-                assert.ok(await game.page.locator(`#${id}`).isDisabled(), `the "${id}" button can still be pressed`);
-            }
-            for (const code of ['ArrowDown', 'ArrowUp', 'ArrowLeft', 'ArrowRight', 'Space', 'F12']) {
-                assert.equal(await game.tapWithinFrame(code), false, `${code} is still kept from the page`);
-            }
+            await assertKeysAndButtonsArePagesOwn(game);
         } finally {
             await game.close();
         }
@@ -119,7 +125,7 @@ for (const failure of CASES) {
 
 // An abort of the program once it runs (a fault of the build's, which no player can mend) is
 // told in words too, with the detail on the console.
-test('an abort once the game runs: the page says in words that the game stopped', { timeout: TEST_TIMEOUT_MS }, async () => {
+test('an abort once the game runs: the page says in words that the game stopped, and its keys and buttons are the page\'s', { timeout: TEST_TIMEOUT_MS }, async () => {
     const game = await GamePage.open(shared.browser, shared.server.url);
     try {
         // The program's own abort, as its runtime has it.
@@ -136,6 +142,7 @@ test('an abort once the game runs: the page says in words that the game stopped'
         assert.equal(await game.page.locator('#screen').isVisible(), false, 'the canvas still shows');
         assert.ok(game.console.some(({ type, text }) => type === 'error' && text === 'plonko: the game stopped: a fault made by the test'),
             game.consoleText());
+        await assertKeysAndButtonsArePagesOwn(game);
     } finally {
         await game.close();
     }

@@ -28,6 +28,11 @@ mergeInto(LibraryManager.library, {
   plonko_keys_listen__deps: ['$PlonkoKeys'],
   plonko_keys_listen: function () {
     const note = (event, down) => {
+      // A program that aborted closes nothing: its keys go back to the page at the first one.
+      if (ABORT) {
+        PlonkoKeys.stopListening();
+        return;
+      }
       if (!Object.prototype.hasOwnProperty.call(PlonkoKeys.names, event.code)) return;
       const name = PlonkoKeys.names[event.code];
       if (name[1]) event.preventDefault();
