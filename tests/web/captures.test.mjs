@@ -113,16 +113,22 @@ async function playedBack(game, video) {
         [PANEL_X + 10, STATE_LABEL_Y + 40, WINDOW_WIDTH - PANEL_X - 20, 150]]);
 }
 
+// Recordings are numbered on their own, whatever screenshots came before them; the "Record"
+// button shows pressed for as long as one runs.
 test('Ctrl+F12 and the Record button each record a video that plays', { timeout: TEST_TIMEOUT_MS }, () =>
     withGame(async (game) => {
+        assert.equal((await downloaded(game, () => game.tap('F12'))).name, 'screenshot000.png');
         const ways = [['Ctrl+F12', () => game.tap('Control+F12')], ['the button', () => game.page.click('#record')]];
+        const recordPressed = () => game.page.getAttribute('#record', 'aria-pressed');
         for (const [index, [way, toggle]] of ways.entries()) {
             const started = Date.now();
             await toggle();
             await sleep(2000);  // gravity moves the piece meanwhile
+            assert.equal(await recordPressed(), 'true', `${way}: the "Record" button does not show the recording`);
             const { name, bytes } = await downloaded(game, toggle);
             const recordedS = (Date.now() - started) / 1000;
             assert.equal(name, `screenrec00${index}.webm`, way);
+            assert.equal(await recordPressed(), 'false', `${way}: the "Record" button still shows pressed after the recording`);
             const played = await playedBack(game, bytes);
             assert.deepEqual([played.width, played.height], [WINDOW_WIDTH, WINDOW_HEIGHT], way);
             assert.ok(played.seconds >= 1 && played.seconds <= recordedS + 1,
@@ -131,6 +137,30 @@ test('Ctrl+F12 and the Record button each record a video that plays', { timeout:
             assert.ok(played.empty.brightest < 60, `${way}: the empty panel is not dark in ${JSON.stringify(played)}`);
         }
         assert.deepEqual(game.errors, []);
+    }));
+
+// A recording is saved only when it stops: while one runs, leaving the page asks the browser's
+// own question first, and the player who stays keeps recording; once it has stopped, the page
+// goes without a question.
+test('leaving the page while a recording runs asks first, and not once it has stopped', { timeout: TEST_TIMEOUT_MS }, () =>
+    withGame(async (game) => {
+        // What comes first of a question and the page's end, once the page is asked to close.
+        const leave = async () => {
+            const question = game.page.waitForEvent('dialog', { timeout: GENEROUS_WAIT_MS }).catch(() => null);
+            const closed = game.page.waitForEvent('close', { timeout: GENEROUS_WAIT_MS }).then(() => 'closed', () => null);
+            await game.page.close({ runBeforeUnload: true });
+            return Promise.race([question, closed]);
+        };
+        // The button is also the player's use of the page, without which a browser asks nothing.
+        await game.page.click('#record');
+        const asked = await leave();
+        assert.equal(asked?.type?.(), 'beforeunload', `the page was left during a recording without a question (${asked})`);
+        await asked.dismiss();  // the player stays
+        assert.equal(await game.page.getAttribute('#record', 'aria-pressed'), 'true', 'the recording ended with the question');
+
+        assert.equal((await downloaded(game, () => game.page.click('#record'))).name, 'screenrec000.webm');
+        const after = await leave();
+        assert.equal(after, 'closed', `the page did not go at once after the recording had stopped: ${after?.type?.() ?? after}`);
     }));
 
 // Each way a browser can refuse to record the canvas, made so before the page's scripts run, and
@@ -174,7 +204,7 @@ for (const refusal of REFUSALS) {
             assert.ok(warning, `no warning; the console:\n${game.consoleText()}`);
             assert.equal(warning.type, 'log');
             assert.match(warning.text, refusal.reason);
-            await game.tap('ArrowLeft');
+            await game.tapWithinFrame('ArrowLeft');
             assert.ok(await game.pieceShows(piece.moved(-1, 0).cells()), `Left did not move the piece: ${await game.showing()}`);
             assert.equal(await game.page.getAttribute('#record', 'aria-pressed'), 'false');
             assert.deepEqual(game.errors, []);

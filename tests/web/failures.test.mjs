@@ -1,7 +1,10 @@
 // Where the game cannot run, the page says why in words in place of the canvas: a random
 // generator that cannot be seeded, or a canvas that gives no 2D context, ends the game with its
-// message on the console's error stream and on the page; a browser without WebAssembly or
-// without canvases at all is told so by the page itself.
+// message on the console's error stream and on the page; a program that does not arrive, or
+// arrives damaged, or aborts once it runs, is told in plain words with the detail on the
+// console; a browser without WebAssembly or without canvases at all is told so by the page
+// itself. Where the game ended, or never began, its keys and capture buttons are the page's:
+// the buttons are disabled and the arrows, Space and F12 reach the browser as on any page.
 import assert from 'node:assert/strict';
 import test from 'node:test';
 
@@ -9,8 +12,12 @@ import { GamePage, TEST_TIMEOUT_MS, sharedBrowser } from './lib/session.mjs';
 
 const shared = sharedBrowser(test);
 
-// Each case: what the page's scripts find changed before they run, the console's lines expected
-// in this order among the others (none where the game never starts), and the message on the page.
+const COULD_NOT_LOAD = /^Plonko could not be loaded\. Reloading the page may help\.$/;
+
+// Each case: what the page's scripts find changed before they run, or the program's file that
+// the test serves instead of the build's; the console's lines expected in this order among the
+// others (none where the game never starts), and the message on the page; sameOnPage where the
+// page shows the last of those lines without the program's name.
 const CASES = [
     {
         name: 'the random generator cannot be seeded',
@@ -21,6 +28,7 @@ const CASES = [
         },
         console: [{ type: 'error', text: /^plonko: cannot seed the random generator from the system's entropy source: \S/ }],
         shown: /^cannot seed the random generator from the system's entropy source: \S/,
+        sameOnPage: true,
     },
     {
         // The canvas is there but gives no 2D context: the game itself finds it has no window.
@@ -36,6 +44,23 @@ const CASES = [
             { type: 'error', text: /^plonko: Attempting to create window failed!$/ },
         ],
         shown: /^Attempting to create window failed!$/,
+        sameOnPage: true,
+    },
+    {
+        name: 'the program is missing',
+        routes: { '**/plonko.wasm': (route) => route.fulfill({ status: 404, body: 'not found' }) },
+        console: [{ type: 'error', text: /^plonko: the game could not be loaded: .*wasm/ }],
+        shown: COULD_NOT_LOAD,
+    },
+    {
+        name: 'the program arrives damaged',
+        routes: {
+            '**/plonko.wasm': (route) => route.fulfill({
+                status: 200, contentType: 'application/wasm', body: Buffer.from('these are not the program\'s bytes'),
+            }),
+        },
+        console: [{ type: 'error', text: /^plonko: the game could not be loaded: CompileError: / }],
+        shown: COULD_NOT_LOAD,
     },
     {
         name: 'the browser has no WebAssembly',
@@ -51,6 +76,17 @@ const CASES = [
     },
 ];
 
+// Once the game has ended, or where it never began: the capture buttons are disabled, and the
+// keys that the game keeps from the browser while it runs reach it.
+async function assertKeysAndButtonsArePagesOwn(game) {
+    for (const id of ['screenshot', 'record']) {
+        assert.ok(await game.page.locator(`#${id}`).isDisabled(), `the "${id}" button can still be pressed`);
+    }
+    for (const code of ['ArrowDown', 'ArrowUp', 'ArrowLeft', 'ArrowRight', 'Space', 'F12']) {
+        assert.equal(await game.tapWithinFrame(code), false, `${code} is still kept from the page`);
+    }
+}
+
 // Where each expected line is among the console's, in order; -1 for one not found after the one before.
 function placesInOrder(lines, expected) {
     let from = 0;
@@ -63,7 +99,8 @@ function placesInOrder(lines, expected) {
 
 for (const failure of CASES) {
     test(`${failure.name}: the page says so in place of the canvas`, { timeout: TEST_TIMEOUT_MS }, async () => {
-        const game = await GamePage.open(shared.browser, shared.server.url, { init: failure.init, firstFrame: false });
+        const game = await GamePage.open(shared.browser, shared.server.url,
+            { init: failure.init, routes: failure.routes, firstFrame: false });
         try {
             const message = game.page.locator('#message');
             await message.waitFor({ state: 'visible' });
@@ -77,10 +114,36 @@ for (const failure of CASES) {
                 assert.ok(!places.includes(-1), `not the lines ${failure.console.map(({ type, text }) => `${type}: ${text}`).join(', ')} ` +
                     `in this order on the console:\n${game.consoleText()}`);
                 // The page shows the failure's message, without the program's name.
-                assert.equal(`plonko: ${text}`, game.console[places.at(-1)].text);
+                if (failure.sameOnPage) assert.equal(`plonko: ${text}`, game.console[places.at(-1)].text);
             }
+            await assertKeysAndButtonsArePagesOwn(game);
         } finally {
             await game.close();
         }
     });
 }
+
+// An abort of the program once it runs (a fault of the build's, which no player can mend) is
+// told in words too, with the detail on the console.
+test('an abort once the game runs: the page says in words that the game stopped, and its keys and buttons are the page\'s', { timeout: TEST_TIMEOUT_MS }, async () => {
+    const game = await GamePage.open(shared.browser, shared.server.url);
+    try {
+        // The program's own abort, as its runtime has it.
+        await game.page.evaluate(() => {
+            try {
+                abort('a fault made by the test');
+            } catch {
+                // the abort goes on as an exception, which ends what called it
+            }
+        });
+        const message = game.page.locator('#message');
+        await message.waitFor({ state: 'visible' });
+        assert.equal((await message.textContent()).trim(), 'Plonko stopped on a fault of its own. Reloading the page starts a new game.');
+        assert.equal(await game.page.locator('#screen').isVisible(), false, 'the canvas still shows');
+        assert.ok(game.console.some(({ type, text }) => type === 'error' && text === 'plonko: the game stopped: a fault made by the test'),
+            game.consoleText());
+        await assertKeysAndButtonsArePagesOwn(game);
+    } finally {
+        await game.close();
+    }
+});

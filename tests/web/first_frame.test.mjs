@@ -1,4 +1,4 @@
-// What a player sees first: the page titled "Plonko" with the keyboard's focus on the game, the
+// What a player sees first: the page titled "Plonko" by the game with the keyboard's focus on it, the
 // empty well with its grid, the first piece at the top, the next one in the preview, "Next
 // piece:" and "Score: 0"; the canvas crisp at every device pixel ratio.
 import assert from 'node:assert/strict';
@@ -13,9 +13,18 @@ import {
 
 const shared = sharedBrowser(test);
 
+// The page as served titled otherwise, so that the title seen is the one the game gives it.
+const SERVED_TITLE = 'A page still loading';
+async function servedWithAnotherTitle(route) {
+    const response = await route.fetch();
+    const page = await response.text();
+    assert.match(page, /<title>Plonko<\/title>/);
+    await route.fulfill({ response, body: page.replace(/<title>Plonko<\/title>/, `<title>${SERVED_TITLE}</title>`) });
+}
+
 test('the first frame shows the grid, a piece, the preview and the labels', { timeout: TEST_TIMEOUT_MS }, async () => {
     const opened = Date.now();
-    const game = await GamePage.open(shared.browser, shared.server.url);
+    const game = await GamePage.open(shared.browser, shared.server.url, { routes: { [shared.server.url]: servedWithAnotherTitle } });
     try {
         assert.equal(await game.page.title(), 'Plonko');
         const frame = await game.waitForFrame((picture) =>
@@ -35,11 +44,14 @@ test('the first frame shows the grid, a piece, the preview and the labels', { ti
         assert.equal(panelMismatch(frame, previewCells(frame), [NEXT_LABEL_Y, SCORE_LABEL_Y]), '');
         assert.ok(!showsText(frame, STATE_LABEL_Y), 'the state row shows text in a fresh game');
 
-        // The keyboard's focus is on the game from the start, and comes back to it on a click.
+        // The keyboard's focus is on the game from the start, and comes back to it on a click,
+        // on the game or anywhere else on the page.
         assert.equal(await game.page.evaluate(() => document.activeElement?.id), 'screen');
-        await game.page.evaluate(() => document.activeElement.blur());
-        await game.page.click('#screen');
-        assert.equal(await game.page.evaluate(() => document.activeElement?.id), 'screen');
+        for (const clicked of ['#screen', '.legend']) {
+            await game.page.evaluate(() => document.activeElement.blur());
+            await game.page.click(clicked);
+            assert.equal(await game.page.evaluate(() => document.activeElement?.id), 'screen', `after a click on ${clicked}`);
+        }
         assert.deepEqual(game.errors, []);
     } finally {
         await game.close();

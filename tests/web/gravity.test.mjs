@@ -1,6 +1,6 @@
 // Time in the page as a player meets it: a row filled by a piece that gravity locks writes
 // "Lines cleared: 1" on the console; a stack that reaches the top ends the game, and a new one
-// starts by itself; a page hidden for a few seconds comes back as it was, with no burst of
+// starts by itself 1.5 s of the game's frames later; a page hidden for a few seconds comes back as it was, with no burst of
 // gravity steps for the time it was away, whether the browser froze it meanwhile or only slowed
 // its timers; and a page whose frames all run long still answers.
 import assert from 'node:assert/strict';
@@ -10,6 +10,8 @@ import test from 'node:test';
 import { GamePage, GENEROUS_WAIT_MS, TEST_TIMEOUT_MS, sharedBrowser } from './lib/session.mjs';
 import { recognisePreview } from './lib/pieces.mjs';
 import { bestPlacement, fullRows } from './lib/row_filler.mjs';
+import { pretendVisibility } from './lib/seeming_hidden.mjs';
+import { FRAME_MS, drivenClock, holdClock, stepFrame } from './lib/driven_clock.mjs';
 import {
     COLUMNS, NEXT_LABEL_Y, SCORE_LABEL_Y, STATE_LABEL_Y, colour, labelPixels, panelMismatch, playfieldCells,
     playfieldMismatch, previewCells, showsText,
@@ -52,7 +54,7 @@ async function bringAPieceToCompleteARow(game) {
         }
         const step = Math.sign(place.shift);
         for (let shift = 0; shift !== place.shift; shift += step) {
-            await game.tap(step < 0 ? 'ArrowLeft' : 'ArrowRight');
+            await game.tapWithinFrame(step < 0 ? 'ArrowLeft' : 'ArrowRight');
             piece = piece.moved(step, 0);
             assert.ok(await showsCells(game, piece.cells(), filled), `after a move: ${await game.showing()}`);
         }
@@ -98,38 +100,60 @@ test('a row filled by a piece that gravity locks writes "Lines cleared: 1" on th
 const gameOverShows = (picture) => showsText(picture, STATE_LABEL_Y) && playfieldCells(picture, colour.GREEN).size === 0 &&
     playfieldCells(picture, colour.RED).size === 0 && previewCells(picture).size === 0;
 
-test('a stack to the top ends the game, and a new one follows by itself', { timeout: TEST_TIMEOUT_MS }, () =>
-    withGame({}, async (game) => {
+// The page's clock moves a frame at a time while the game is played to its end, so that the time
+// from "Game Over" to the new game is counted in the game's own frames, whatever the machine's
+// speed: three more gravity steps see the stack over the top before the game starts again, 1.5 s
+// of frames, give or take the part of a frame that each step leaves over.
+test('a stack to the top ends the game, and a new one follows by itself 1.5 s later', { timeout: TEST_TIMEOUT_MS }, () =>
+    withGame({ init: drivenClock }, async (game) => {
         const first = await game.frame();
-        // Drop piece after piece where it appears until the game is over. The page's clock of
-        // the last frame read before "Game Over" showed bounds from above when it came.
+        await holdClock(game);
+        let frames = 0;
+        const nextFrame = async () => {
+            await stepFrame(game);
+            frames += 1;
+            return game.frame();
+        };
+
+        // Drop piece after piece where it appears until the game is over: a drop shows in the
+        // next frame, the collision of the piece after it with the next gravity step.
+        const framesPerStep = Math.ceil(GRAVITY_INTERVAL_S * 1000 / FRAME_MS);
         let over = null;
-        let beforeOver = first.readAt;
-        const deadline = Date.now() + 120_000;
-        while (!over && Date.now() < deadline) {
-            const now = await game.frame();
-            if (gameOverShows(now)) {
-                over = now;
-                break;
+        let overAt = 0;
+        for (let drop = 0; drop < 200 && !over; ++drop) {
+            const red = playfieldCells(await game.frame(), colour.RED);
+            await game.tapWithinFrame('Space');
+            for (let frame = 0; frame <= framesPerStep; ++frame) {
+                const now = await nextFrame();
+                if (gameOverShows(now)) {
+                    over = now;
+                    overAt = frames;
+                    break;
+                }
+                if (!playfieldCells(now, colour.RED).equals(red)) break;
             }
-            beforeOver = now.readAt;
-            const red = playfieldCells(now, colour.RED);
-            await game.tap('Space');
-            await game.waitForFrame((picture) => gameOverShows(picture) || !playfieldCells(picture, colour.RED).equals(red), 3000);
         }
-        assert.ok(over, 'no "Game Over" after two minutes of drops');
+        assert.ok(over, 'no "Game Over" after 200 drops');
         // Only the grid and the texts: no settled cells, no piece, no preview.
         assert.equal(playfieldMismatch(over, new Map()), '');
         assert.equal(panelMismatch(over, previewCells(over), [NEXT_LABEL_Y, SCORE_LABEL_Y, STATE_LABEL_Y]), '');
 
-        const fresh = await game.waitForFrame((picture) => !showsText(picture, STATE_LABEL_Y) &&
-            playfieldCells(picture, colour.RED).size === 0 && GamePage.unturnedPiece(picture) !== null);
-        assert.ok(fresh, 'no new game followed');
+        const expectedS = 3 * GRAVITY_INTERVAL_S;
+        const frameS = FRAME_MS / 1000;
+        let fresh = null;
+        while (!fresh && (frames - overAt) * frameS <= expectedS + frameS) {
+            const now = await nextFrame();
+            if (!showsText(now, STATE_LABEL_Y) && playfieldCells(now, colour.RED).size === 0 && GamePage.unturnedPiece(now) !== null) {
+                fresh = now;
+            } else {
+                assert.ok(gameOverShows(now), `neither "Game Over" nor a new game ${frames - overAt} frames after "Game Over"`);
+            }
+        }
+        const afterS = (frames - overAt) * frameS;
+        assert.ok(fresh, `no new game within ${afterS.toFixed(3)} s of "Game Over"`);
+        assert.ok(Math.abs(afterS - expectedS) <= frameS, `the new game came ${afterS.toFixed(3)} s after "Game Over"`);
         assert.ok(recognisePreview(previewCells(fresh)));
         assert.equal(labelPixels(fresh, SCORE_LABEL_Y), labelPixels(first, SCORE_LABEL_Y), 'the score is not 0 again');
-        // Three more gravity steps see the stack over the top before the game starts again.
-        const atMostS = (fresh.readAt - beforeOver) / 1000;
-        assert.ok(atMostS >= 3 * GRAVITY_INTERVAL_S - 0.1, `a new game came within ${atMostS.toFixed(2)} s of "Game Over"`);
     }));
 
 test('a page hidden for a few seconds comes back as it was, with no burst of steps', { timeout: TEST_TIMEOUT_MS }, () =>
@@ -240,19 +264,6 @@ test('a page that seems hidden while its timers run stands still, and goes on af
         assert.ok(apartS >= GRAVITY_INTERVAL_S - 0.2, `the second step after it was shown came within ${apartS.toFixed(2)} s of the first`);
         assert.deepEqual(game.errors, []);
     }));
-
-// Run in the page before its own scripts: whether it is hidden, as its scripts see it, is a flag
-// that seemHidden(hidden) sets, telling them as the browser would; it returns the page's clock.
-function pretendVisibility() {
-    let hidden = false;
-    Object.defineProperty(document, 'hidden', { configurable: true, get: () => hidden });
-    Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (hidden ? 'hidden' : 'visible') });
-    window.seemHidden = (nowHidden) => {
-        hidden = nowHidden;
-        document.dispatchEvent(new Event('visibilitychange'));
-        return performance.now();
-    };
-}
 
 // Run in the page before its own scripts: its visibility changes with the page's clock, and
 // whether it came back from the browser's keeping or was loaded again.

@@ -1,15 +1,19 @@
 // The keys as a player uses them, by their place on the keyboard: Left and Right move the piece
 // a column at a time, every frame while held, and stop at the walls; Up turns it once per press,
 // however long it is held and however often the system repeats it; Down moves it down; Space
-// drops it; P pauses and resumes gravity. A tap shorter than a frame still counts once, the
-// arrows and Space never scroll the page, a lost focus lets every key go, and Escape does
-// nothing. Most cases pause the game first: the keys still act, and gravity moves nothing in
-// between, so every frame can be compared exactly with the one before.
+// drops it, once however long it is held; P pauses and resumes gravity. A tap shorter than a
+// frame still counts once, the arrows and Space never scroll the page, they and F12 are kept
+// from the browser and no other key is, a lost focus or a page that hides lets every key go, a
+// key pressed while the game waits acts in the very next frame, and Escape does nothing. Most
+// cases pause the game first: the keys still act, and gravity moves nothing in between, so
+// every frame can be compared exactly with the one before.
 import assert from 'node:assert/strict';
 import { setTimeout as sleep } from 'node:timers/promises';
 import test from 'node:test';
 
 import { GamePage, TEST_TIMEOUT_MS, sharedBrowser } from './lib/session.mjs';
+import { drivenClock, holdClock, stepFrame } from './lib/driven_clock.mjs';
+import { pretendVisibility } from './lib/seeming_hidden.mjs';
 import { leftmost, lowest, recognisePreview, rightmost } from './lib/pieces.mjs';
 import { dropped } from './lib/row_filler.mjs';
 import { COLUMNS, Cells, ROWS, STATE_LABEL_Y, colour, playfieldCells, previewCells, showsText } from './lib/screen.mjs';
@@ -52,10 +56,10 @@ test('the arrows move and turn the piece, held ones every frame, and stop at the
         let piece = GamePage.unturnedPiece(await game.frame());
         assert.ok(piece);
 
-        await game.tap('ArrowLeft');
+        await game.tapWithinFrame('ArrowLeft');
         piece = piece.moved(-1, 0);
         assert.ok(await game.pieceShows(piece.cells()), `after one Left: ${await game.showing()}`);
-        await game.tap('ArrowRight');
+        await game.tapWithinFrame('ArrowRight');
         piece = piece.moved(1, 0);
         assert.ok(await game.pieceShows(piece.cells()), `after one Right: ${await game.showing()}`);
 
@@ -79,7 +83,7 @@ test('the arrows move and turn the piece, held ones every frame, and stop at the
 
         // Escape does nothing in a page: the game goes on and the keys still act.
         await game.tap('Escape');
-        await game.tap('ArrowDown');
+        await game.tapWithinFrame('ArrowDown');
         piece = piece.moved(0, 1);
         assert.ok(await game.pieceShows(piece.cells()), `after Escape and one Down: ${await game.showing()}`);
         piece = piece.moved(0, ROWS - 1 - lowest(piece.cells()));
@@ -110,11 +114,24 @@ test('Space drops the piece and the next one appears; P stops and restarts gravi
             const next = recognisePreview(previewCells(before));
             assert.ok(next, `drop ${drop + 1}: preview ${previewCells(before)}`);
 
-            await game.tap('Space');
+            if (drop === 0) {
+                // Held, and repeated by the system, Space still drops one piece only.
+                await game.press('Space');
+                for (let repeat = 0; repeat < 5; ++repeat) {
+                    await sleep(50);
+                    await game.press('Space');  // a key down while down is the system's repeat
+                }
+                await game.release('Space');
+            } else {
+                await game.tap('Space');
+            }
             filled = filled.union(dropped(filled, piece).cells());
             const after = await game.waitForFrame((picture) => playfieldCells(picture, colour.RED).equals(filled) &&
                 GamePage.unturnedPiece(picture) !== null);
             assert.ok(after, `drop ${drop + 1}: expected RED ${filled}\n${await game.showing()}`);
+            await sleep(A_FEW_FRAMES_MS);
+            assert.ok(playfieldCells(await game.frame(), colour.RED).equals(filled),
+                `drop ${drop + 1} dropped more than one piece: ${await game.showing()}`);
             assert.equal(GamePage.unturnedPiece(after).kind, next, 'the new piece is not the one the preview showed');
             assert.equal(GamePage.unturnedPiece(after).y, 0, 'the new piece is not at the top');
         }
@@ -134,7 +151,7 @@ test('Space drops the piece and the next one appears; P stops and restarts gravi
         assert.ok(fell && fell.x === GamePage.unturnedPiece(still).x, `not a fall: ${playfieldCells(moved, colour.GREEN)}`);
     }));
 
-test('the arrows and Space do not scroll the page', { timeout: TEST_TIMEOUT_MS }, () =>
+test('the arrows and Space do not scroll the page, and they and F12 alone are kept from the browser', { timeout: TEST_TIMEOUT_MS }, () =>
     // A window smaller than the page, so that it could scroll.
     withGame({ viewport: { width: 240, height: 200 } }, async (game) => {
         const room = await game.page.evaluate(() => ({
@@ -152,6 +169,13 @@ test('the arrows and Space do not scroll the page', { timeout: TEST_TIMEOUT_MS }
         }
         await sleep(A_FEW_FRAMES_MS);  // a smooth scroll would have begun by now
         assert.deepEqual(await scrolled(), before);
+
+        // Besides them F12, the screenshot key, is kept from the browser; every other key reaches it.
+        const kept = [];
+        for (const code of ['ArrowDown', 'ArrowUp', 'ArrowLeft', 'ArrowRight', 'Space', 'F12', 'Escape', 'KeyP', 'KeyA', 'F5', 'Tab', 'ControlLeft']) {
+            if (await game.tapWithinFrame(code)) kept.push(code);
+        }
+        assert.deepEqual(kept, ['ArrowDown', 'ArrowUp', 'ArrowLeft', 'ArrowRight', 'Space', 'F12']);
     }));
 
 test('focus lost with Left held: the piece stops', { timeout: TEST_TIMEOUT_MS }, () =>
@@ -179,4 +203,49 @@ test('focus lost with Left held: the piece stops', { timeout: TEST_TIMEOUT_MS },
         await sleep(A_FEW_FRAMES_MS);
         assert.ok(await game.pieceShows(piece.cells(), 1000), `Left still acts after the focus came back: ${await game.showing()}`);
         await other.close();
+    }));
+
+// Hidden, the page lets every key go as it hides, before anything that comes while it is hidden:
+// a key held as it hides acts once and no more, one that goes down after it is held. (The page
+// seems hidden to its scripts, and keys still reach it meanwhile.)
+test('a page that hides lets every key go as it hides', { timeout: TEST_TIMEOUT_MS }, () =>
+    withGame({ init: pretendVisibility }, async (game) => {
+        let piece = GamePage.unturnedPiece(await game.frame());
+        // Each is a list of what happens in one task of the page: the page hides or shows, or a
+        // key goes down (and never comes up).
+        const happen = (steps) => game.page.evaluate((steps) => {
+            for (const step of steps) {
+                if (step === 'hide' || step === 'show') {
+                    window.seemHidden(step === 'hide');
+                } else {
+                    document.getElementById('screen').dispatchEvent(
+                        new KeyboardEvent('keydown', { code: step, key: step, bubbles: true, cancelable: true }));
+                }
+            }
+        }, steps);
+
+        await happen(['ArrowLeft', 'hide']);
+        await happen(['show']);
+        piece = piece.moved(-1, 0);
+        assert.ok(await game.pieceShows(piece.cells()), `Left down as the page hid: ${await game.showing()}`);
+        await sleep(A_FEW_FRAMES_MS);
+        assert.ok(await game.pieceShows(piece.cells(), 1000), `Left still held after the page hid: ${await game.showing()}`);
+
+        await happen(['hide', 'ArrowRight', 'show']);
+        piece = piece.moved(COLUMNS - 1 - rightmost(piece.cells()), 0);
+        assert.ok(await game.pieceShows(piece.cells()), `Right down while the page was hidden, not held: ${await game.showing()}`);
+    }));
+
+// The keys are read after the frame's wait, the last thing before the pass that acts on them: a
+// key pressed while the game waits out a frame acts in the very next frame. The page's clock
+// stands still but for one frame at a time, so that "the next frame" is exactly one.
+test('a key pressed while the game waits out a frame acts in the very next frame', { timeout: TEST_TIMEOUT_MS }, () =>
+    withGame({ init: drivenClock }, async (game) => {
+        const piece = GamePage.unturnedPiece(await game.frame());
+        await holdClock(game);
+        assert.equal(await game.tapWithinFrame('ArrowLeft'), true);
+        await stepFrame(game);
+        const after = await game.frame();
+        assert.ok(playfieldCells(after, colour.GREEN).equals(piece.moved(-1, 0).cells()),
+            `one frame after Left: ${playfieldCells(after, colour.GREEN)}, was ${piece.cells()}`);
     }));

@@ -37,8 +37,12 @@ mergeInto(LibraryManager.library, {
     PlonkoCanvas.context.putImageData(new ImageData(bytes, width, height), 0, 0);
   },
 
-  plonko_canvas_close__deps: ['$PlonkoCanvas'],
+  // The game ends with its canvas: the page's keys and its capture buttons are no longer the
+  // game's.
+  plonko_canvas_close__deps: ['$PlonkoCanvas', '$PlonkoKeys', '$PlonkoCaptures'],
   plonko_canvas_close: function () {
+    PlonkoKeys.stopListening();
+    PlonkoCaptures.withdrawButtons();
     PlonkoCanvas.element = null;
     PlonkoCanvas.context = null;
   },

@@ -5,6 +5,7 @@ mergeInto(LibraryManager.library, {
     nextScreenshot: 0,
     nextRecording: 0,
     recorder: null,  // the recording in progress
+    buttons: null,   // what takes the buttons' handlers off again, while they are offered
     canvas: function () {
       return document.getElementById('screen');
     },
@@ -56,6 +57,7 @@ mergeInto(LibraryManager.library, {
       recorder.start();
       PlonkoCaptures.recorder = recorder;
       PlonkoCaptures.pressed(true);
+      addEventListener('beforeunload', PlonkoCaptures.askBeforeLeaving);
       console.log('INFO: recording started: ' + name);
     },
     stopRecording: function () {
@@ -63,12 +65,29 @@ mergeInto(LibraryManager.library, {
       PlonkoCaptures.recorder.stop();
       PlonkoCaptures.recorder = null;
       PlonkoCaptures.pressed(false);
+      removeEventListener('beforeunload', PlonkoCaptures.askBeforeLeaving);
+    },
+    // A recording is saved only when it stops: leaving the page while one runs would lose it,
+    // so the browser asks its own question first.
+    askBeforeLeaving: function (event) {
+      event.preventDefault();
+      event.returnValue = '';  // what some browsers still look at instead
     },
     toggleRecording: function () {
       if (PlonkoCaptures.recorder === null) {
         PlonkoCaptures.startRecording();
       } else {
         PlonkoCaptures.stopRecording();
+      }
+    },
+    // Once the game has ended, the buttons capture nothing more.
+    withdrawButtons: function () {
+      if (PlonkoCaptures.buttons === null) return;
+      PlonkoCaptures.buttons.abort();
+      PlonkoCaptures.buttons = null;
+      for (const id of ['screenshot', 'record']) {
+        const button = document.getElementById(id);
+        if (button) button.disabled = true;
       }
     },
     // The "Record" button shows whether a recording is in progress.
@@ -82,6 +101,7 @@ mergeInto(LibraryManager.library, {
   // Space does not press the button again.
   plonko_captures_offer_buttons__deps: ['$PlonkoCaptures'],
   plonko_captures_offer_buttons: function () {
+    PlonkoCaptures.buttons = new AbortController();
     const offer = (id, capture) => {
       const button = document.getElementById(id);
       if (!button) return;
@@ -89,7 +109,7 @@ mergeInto(LibraryManager.library, {
       button.addEventListener('click', () => {
         capture();
         PlonkoCaptures.canvas().focus({ preventScroll: true });
-      });
+      }, { signal: PlonkoCaptures.buttons.signal });
     };
     offer('screenshot', PlonkoCaptures.screenshot);
     offer('record', PlonkoCaptures.toggleRecording);

@@ -3,7 +3,20 @@
 mergeInto(LibraryManager.library, {
   // names: KeyboardEvent.code -> [the layer's key code, kept from the page]; noted: four
   // numbers an event (kind, key code, repeat, Ctrl held), the kinds as in web_keys.cpp.
-  $PlonkoKeys: { names: {}, noted: [] },
+  // listening: what takes the listeners off the page again, while they are on it.
+  $PlonkoKeys: {
+    names: {},
+    noted: [],
+    listening: null,
+    // Once the game has ended, the keys are the page's again: they scroll it and reach the
+    // browser as on any page.
+    stopListening: function () {
+      if (PlonkoKeys.listening === null) return;
+      PlonkoKeys.listening.abort();
+      PlonkoKeys.listening = null;
+      PlonkoKeys.noted = [];
+    },
+  },
 
   plonko_keys_name__deps: ['$PlonkoKeys'],
   plonko_keys_name: function (code, keyCode, keptFromPage) {
@@ -11,22 +24,29 @@ mergeInto(LibraryManager.library, {
   },
 
   // On the window, so that a key reaches the game wherever the focus is on the page; the
-  // arrows and Space never scroll it, and F12 stays the game's.
+  // arrows and Space never scroll it, and F12 stays the game's, for as long as the game runs.
   plonko_keys_listen__deps: ['$PlonkoKeys'],
   plonko_keys_listen: function () {
     const note = (event, down) => {
+      // A program that aborted closes nothing: its keys go back to the page at the first one.
+      if (ABORT) {
+        PlonkoKeys.stopListening();
+        return;
+      }
       if (!Object.prototype.hasOwnProperty.call(PlonkoKeys.names, event.code)) return;
       const name = PlonkoKeys.names[event.code];
       if (name[1]) event.preventDefault();
       PlonkoKeys.noted.push(down ? 1 : 0, name[0], event.repeat ? 1 : 0, event.ctrlKey ? 1 : 0);
     };
     const letEveryKeyGo = () => PlonkoKeys.noted.push(2, 0, 0, 0);
-    addEventListener('keydown', (event) => note(event, true));
-    addEventListener('keyup', (event) => note(event, false));
-    addEventListener('blur', letEveryKeyGo);
+    PlonkoKeys.listening = new AbortController();
+    const until = { signal: PlonkoKeys.listening.signal };
+    addEventListener('keydown', (event) => note(event, true), until);
+    addEventListener('keyup', (event) => note(event, false), until);
+    addEventListener('blur', letEveryKeyGo, until);
     document.addEventListener('visibilitychange', () => {
       if (document.hidden) letEveryKeyGo();
-    });
+    }, until);
   },
 
   // Moves up to capacity of the noted events, oldest first, into the numbers at events;

@@ -30,10 +30,12 @@ const KEY_OF_CODE = { Space: ' ', KeyP: 'p', ArrowLeft: 'ArrowLeft', ArrowRight:
 // One visit of the page in a context of its own: the console's lines as they come, the frame
 // the canvas holds, and the keyboard.
 export class GamePage {
-    // Options: init (a function run in the page before its own scripts), viewport,
+    // Options: init (a function run in the page before its own scripts), routes (the page's
+    // requests that the test answers itself: { 'URL pattern': handler(route) }), viewport,
     // deviceScaleFactor, and firstFrame: whether to wait for the sign of the first frame.
-    static async open(browser, url, { init, viewport, deviceScaleFactor, firstFrame = true } = {}) {
+    static async open(browser, url, { init, routes = {}, viewport, deviceScaleFactor, firstFrame = true } = {}) {
         const context = await browser.newContext({ acceptDownloads: true, viewport, deviceScaleFactor });
+        for (const [pattern, handler] of Object.entries(routes)) await context.route(pattern, handler);
         const game = new GamePage(context, await context.newPage());
         if (init) await game.page.addInitScript(init);
         await game.page.goto(url);
@@ -126,12 +128,18 @@ export class GamePage {
         await this.page.keyboard.press(code);
     }
 
-    // Key down and key up in one task of the page, so that both fall within one frame.
+    // Key down and key up in one task of the page, so that both fall within one frame: the way
+    // to move a piece by exactly one column or row, since a held arrow acts in every frame, and
+    // the keyboard's tap, two messages to the browser, may last longer than a frame on a loaded
+    // machine. Returns whether the page kept the key's going down from the browser (its
+    // default action prevented).
     async tapWithinFrame(code) {
-        await this.page.evaluate(([code, key]) => {
+        return this.page.evaluate(([code, key]) => {
             const canvas = document.getElementById('screen');
-            canvas.dispatchEvent(new KeyboardEvent('keydown', { code, key, bubbles: true, cancelable: true }));
+            const down = new KeyboardEvent('keydown', { code, key, bubbles: true, cancelable: true });
+            canvas.dispatchEvent(down);
             canvas.dispatchEvent(new KeyboardEvent('keyup', { code, key, bubbles: true, cancelable: true }));
+            return down.defaultPrevented;
         }, [code, KEY_OF_CODE[code] ?? code]);
     }
 
