@@ -31,9 +31,10 @@ const KEY_OF_CODE = { Space: ' ', KeyP: 'p', ArrowLeft: 'ArrowLeft', ArrowRight:
 // the canvas holds, and the keyboard.
 export class GamePage {
     // Options: init (a function run in the page before its own scripts), viewport,
-    // deviceScaleFactor, and firstFrame: whether to wait for the sign of the first frame.
-    static async open(browser, url, { init, viewport, deviceScaleFactor, firstFrame = true } = {}) {
-        const context = await browser.newContext({ acceptDownloads: true, viewport, deviceScaleFactor });
+    // deviceScaleFactor, firstFrame: whether to wait for the sign of the first frame, and
+    // device: more of the context's options (a phone's hasTouch and isMobile).
+    static async open(browser, url, { init, viewport, deviceScaleFactor, firstFrame = true, device = {} } = {}) {
+        const context = await browser.newContext({ acceptDownloads: true, viewport, deviceScaleFactor, ...device });
         const game = new GamePage(context, await context.newPage());
         if (init) await game.page.addInitScript(init);
         await game.page.goto(url);
