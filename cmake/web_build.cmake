@@ -15,6 +15,8 @@ set(PLONKO_WEB_LINK_OPTIONS
   -sINITIAL_MEMORY=2097152
   -sINCOMING_MODULE_JS_API=[print,printErr,onAbort])
 
+include(${CMAKE_CURRENT_LIST_DIR}/web_app.cmake)
+
 # plonko_add_web_page(TARGET SOURCES...): the program built from the sources as plonko.js and
 # plonko.wasm in the folder page/ of the build, with the page, index.html, beside them: the
 # whole static folder a web server needs.
@@ -32,4 +34,5 @@ function(plonko_add_web_page target)
   # The browser's linker finds what an archive needs in any other, whatever their order.
   target_link_libraries(${target} PRIVATE
     plonko_main plonko_renderer plonko_game plonko_platform plonko_process plonko_warnings)
+  plonko_add_web_app(${target} ${page_folder})  # its manifest, icons and worker
 endfunction()
