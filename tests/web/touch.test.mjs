@@ -192,6 +192,47 @@ test('a finger slid off Left lets it go', { timeout: TEST_TIMEOUT_MS }, () =>
             'Left still shows pressed');
     }));
 
+// When the canvas was handed each frame, by the page's clock; and when the last touch began.
+function watchCanvas() {
+    window.framesAt = [];
+    const put = CanvasRenderingContext2D.prototype.putImageData;
+    CanvasRenderingContext2D.prototype.putImageData = function (...args) {
+        window.framesAt.push(performance.now());
+        return put.apply(this, args);
+    };
+    document.addEventListener('pointerdown', (event) => { window.touchedAt = event.timeStamp; }, true);
+}
+
+// A finger that stays on a button is seen at the next frame, as a key is: the browser must not
+// hold the game's frames while it waits to see whether the touch becomes a gesture of its own
+// (it would for 100 ms). The median of a few touches has room for a loaded machine: a frame is
+// 33 ms.
+test('a touch that stays on a button shows at the next frame', { timeout: TEST_TIMEOUT_MS }, async () => {
+    const game = await GamePage.open(shared.browser, shared.server.url, { ...COMMON_PHONE, init: watchCanvas });
+    try {
+        const fingers = await Fingers.on(game);
+        assert.ok(await game.waitForPiece(), await game.showing());
+        await fingers.tap('Pause');
+        await sleep(A_FEW_FRAMES_MS);
+        const latencies = [];
+        for (let touch = 0; touch < 9; ++touch) {
+            const before = await game.page.evaluate(() => window.framesAt.length);
+            await fingers.put(1, touch % 2 === 0 ? 'Left' : 'Right');
+            const shown = await game.page.waitForFunction((count) => window.framesAt.length > count &&
+                window.framesAt.find((at) => at > window.touchedAt) - window.touchedAt, before);
+            latencies.push(await shown.jsonValue());
+            await sleep(HOLD_STARTS_MS / 2);  // still on the button, before it acts every frame
+            await fingers.lift(1);
+            await sleep(A_FEW_FRAMES_MS);
+        }
+        latencies.sort((a, b) => a - b);
+        const middle = latencies[Math.floor(latencies.length / 2)];
+        assert.ok(middle < 85, `touch to canvas, median ${middle.toFixed(1)} ms: ${latencies.map((ms) => ms.toFixed(1)).join(', ')}`);
+    } finally {
+        await game.close();
+    }
+});
+
 // The page's layout on a screen: where the game and the buttons stand, in CSS pixels.
 async function layout(game) {
     return game.page.evaluate((names) => {

@@ -73,6 +73,9 @@ mergeInto(LibraryManager.library, {
       element.addEventListener('pointerdown', PlonkoTouch.press);
       for (const type of ['pointerup', 'pointercancel', 'pointerleave']) element.addEventListener(type, PlonkoTouch.letGo);
       element.addEventListener('contextmenu', (event) => event.preventDefault());
+      // A touch the page takes for itself: the browser does not wait for a gesture of its own
+      // after it (it would hold the page's timers, and so the game's next frame, for 100 ms).
+      element.addEventListener('touchstart', (event) => event.preventDefault(), { passive: false });
       element.disabled = false;
     }
     // As the keys: a page that loses the focus or is hidden never sees the finger come up.
