@@ -192,6 +192,29 @@ test('a finger slid off Left lets it go', { timeout: TEST_TIMEOUT_MS }, () =>
             'Left still shows pressed');
     }));
 
+test('a page that loses the focus with Left held lets it go', { timeout: TEST_TIMEOUT_MS }, () =>
+    withPhone(async (game, fingers) => {
+        // The page's focus as the browser has it: another page in front takes it away.
+        const session = await game.context.newCDPSession(game.page);
+        await session.send('Emulation.setFocusEmulationEnabled', { enabled: false });
+        let piece = GamePage.unturnedPiece(await game.frame());
+        piece = piece.moved(-leftmost(piece.cells()), 0);
+        await fingers.put(1, 'Left');
+        assert.ok(await game.pieceShows(piece.cells()), `Left held: ${await game.showing()}`);
+
+        const other = await game.context.newPage();
+        await other.bringToFront();
+        assert.ok(await game.page.waitForFunction(() => !document.hasFocus(), null, { timeout: 10_000 }));
+        await game.page.bringToFront();
+        assert.ok(await game.page.waitForFunction(() => document.hasFocus(), null, { timeout: 10_000 }));
+        assert.equal(await game.page.locator('button[data-control="left"]').evaluate((b) => b.className), '',
+            'Left still shows pressed');
+        // The finger's own end, after the page let it go, changes nothing.
+        await fingers.lift(1);
+        await tapMovesOnce(game, fingers, 'Right', piece, (p) => p.moved(1, 0));
+        await other.close();
+    }));
+
 // When the canvas was handed each frame, by the page's clock; and when the last touch began.
 function watchCanvas() {
     window.framesAt = [];
@@ -250,6 +273,10 @@ async function layout(game) {
             buttons: Object.fromEntries(names.map((name) => [name, box(byName(name))])),
             captures: ['screenshot', 'record'].map((id) => box(document.getElementById(id))),
             legendShown: document.querySelector('.legend').getClientRects().length > 0,
+            fingerproof: ['html', 'body', 'main', '#screen', ...names.map((name) => `button[aria-label="${name}"]`)].filter((selector) => {
+                const style = getComputedStyle(document.querySelector(selector));
+                return style.touchAction !== 'none' || style.userSelect !== 'none';
+            }),
         };
     }, NAMES);
 }
@@ -291,6 +318,8 @@ for (const [what, options, width, where] of SCREENS) {
             assert.equal(seen.legendShown, false, 'the key legend shows on a phone');
             assert.deepEqual(seen.scroll, { across: 0, down: 0 }, `the page can scroll: ${told}`);
             assert.deepEqual(seen.scrolled, [0, 0], `the page scrolled: ${told}`);
+            // Nothing under the fingers zooms, scrolls, refreshes, selects or pops up a menu.
+            assert.deepEqual(seen.fingerproof, [], `not kept from the browser's own gestures: ${told}`);
         } finally {
             await game.close();
         }
