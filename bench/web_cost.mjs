@@ -2,7 +2,11 @@
 // blank page in it: the share of one core of all the browser's processes at rest (nobody presses
 // a key), with the blank page and then with the game; frames a second and the spread of frame
 // lengths; how soon a key shows on the canvas; the time from navigation to the first frame; and
-// the gzipped size of the program. Prints each figure beside its target.
+// the gzipped size of the program. Then the phone's page (touch, 390 x 844 at a device pixel
+// ratio of 3, the touch buttons shown): its share of a core at rest, how soon a touch on a button
+// shows on the canvas, and the first frame on a slow connection (1.6 Mbit/s, 150 ms of latency),
+// at a first visit and at a second one, which the page's worker serves from what it keeps.
+// Prints each figure beside its target.
 //   node bench/web_cost.mjs PAGE_FOLDER [--seconds S] [--presses N]   (defaults: 10 s, 100)
 // bench/web_cost builds the page and runs this.
 //
@@ -238,6 +242,101 @@ async function keyLatencies(page) {
     }, [presses, FRAME_MS, LIMIT.keyShown]));
 }
 
+// --- the phone's page ---------------------------------------------------------------------------
+
+const PHONE = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true };
+// A slow connection: 1.6 Mbit/s down, 750 kbit/s up, 150 ms of latency.
+const SLOW_NETWORK = { offline: false, latency: 150, downloadThroughput: 1.6e6 / 8, uploadThroughput: 750e3 / 8 };
+
+// A touch through the browser's own touch input at the middle of the button named.
+async function touch(page, session, type, name) {
+    const box = await page.getByRole('button', { name, exact: true }).boundingBox();
+    await session.send('Input.dispatchTouchEvent', {
+        type, touchPoints: [{ x: box.x + box.width / 2, y: box.y + box.height / 2, id: 1 }],
+    });
+}
+
+// The touches' latencies in ms: each a tap on Left or Right in turn (the other where the piece is
+// at the wall), at a random moment, timed from the page's touch event until the first frame that
+// shows the piece in another column.
+async function touchLatencies(page, session) {
+    const latencies = [];
+    const missed = [];
+    await page.evaluate(() => {
+        window.plonkoTouchedAt = null;
+        document.addEventListener('pointerdown', (event) => { window.plonkoTouchedAt = event.timeStamp; }, true);
+    });
+    for (let press = 0; press < presses; ++press) {
+        await sleep(FRAME_MS * (1 + 2 * Math.random()));
+        const { left, right, seen } = await page.evaluate(() => ({ ...window.plonkoFrames.at(-1), seen: window.plonkoFrames.length }));
+        let name = press % 2 === 0 ? 'Right' : 'Left';
+        if (right === 9) name = 'Left';
+        else if (left === 0) name = 'Right';
+        await within(LIMIT.step, `a touch on ${name}`, touch(page, session, 'touchStart', name));
+        const shownAfter = await within(LIMIT.step, 'a touch shown on the canvas', page.evaluate(([from, was, limitMs]) =>
+            new Promise((resolve) => {
+                const deadline = performance.now() + limitMs;
+                const look = () => {
+                    const shown = window.plonkoFrames.slice(from).find((frame) => frame.left !== was);
+                    if (shown && window.plonkoTouchedAt !== null) resolve(shown.at - window.plonkoTouchedAt);
+                    else if (performance.now() >= deadline) resolve(null);
+                    else setTimeout(look, 1);
+                };
+                look();
+            }), [seen, left, LIMIT.keyShown]));
+        await within(LIMIT.step, 'a touch let go', touch(page, session, 'touchEnd', name));
+        if (shownAfter === null) missed.push(`${name} with the piece in columns ${left} to ${right}`);
+        else latencies.push(shownAfter);
+    }
+    return { latencies, missed };
+}
+
+// The page on the phone: at rest with its buttons shown, then its touches.
+async function measurePhone(figures, server, browser) {
+    const context = await within(LIMIT.step, 'a phone\'s browser context', browser.newContext(PHONE));
+    const page = await within(LIMIT.step, 'a new page', context.newPage());
+    await within(LIMIT.step, 'the frame watcher to be installed', page.addInitScript(watchFrames));
+    await within(LIMIT.pageLoad, 'the phone\'s page to load', page.goto(server.url, { timeout: 0 }));
+    await within(LIMIT.firstFrame, 'the first frame on the phone',
+        page.waitForFunction(() => window.plonkoFrames.length > 0, null, { timeout: 0 }));
+    await sleep(SETTLE_MS);
+    figures.phone = await shareOfACore(server.pid);
+
+    const session = await within(LIMIT.step, 'a DevTools session', context.newCDPSession(page));
+    await touch(page, session, 'touchStart', 'Pause');
+    await touch(page, session, 'touchEnd', 'Pause');
+    await sleep(300);
+    figures.touches = await touchLatencies(page, session);
+    await within(LIMIT.step, 'the page to close', context.close());
+}
+
+// The first frame after navigation in a page on the slow connection, in ms.
+async function slowFirstFrame(context) {
+    const page = await within(LIMIT.step, 'a new page', context.newPage());
+    const session = await within(LIMIT.step, 'a DevTools session', context.newCDPSession(page));
+    await within(LIMIT.step, 'the slow connection', session.send('Network.emulateNetworkConditions', SLOW_NETWORK));
+    await within(LIMIT.step, 'the frame watcher to be installed', page.addInitScript(watchFrames));
+    await within(LIMIT.pageLoad, 'the page to load on the slow connection', page.goto(context.plonkoUrl, { timeout: 0 }));
+    await within(LIMIT.firstFrame, 'the first frame on the slow connection',
+        page.waitForFunction(() => window.plonkoFrames.length > 0, null, { timeout: 0 }));
+    return { page, ms: await page.evaluate(() => window.plonkoFrames[0].at) };
+}
+
+// A first visit on the slow connection, the worker made ready, then a second visit.
+async function measureVisits(figures, server, browser) {
+    const context = await within(LIMIT.step, 'a phone\'s browser context', browser.newContext(PHONE));
+    context.plonkoUrl = server.url;
+    const first = await slowFirstFrame(context);
+    figures.firstVisitMs = first.ms;
+    await within(LIMIT.pageLoad, 'the page\'s worker to keep its files',
+        first.page.evaluate(() => navigator.serviceWorker.ready.then(() => true)));
+    await within(LIMIT.step, 'the page to close', first.page.close());
+    const second = await slowFirstFrame(context);
+    figures.secondVisitMs = second.ms;
+    figures.secondVisitServed = await second.page.evaluate(() => navigator.serviceWorker.controller !== null);
+    await within(LIMIT.step, 'the context to close', context.close());
+}
+
 // --- figures ------------------------------------------------------------------------------------
 
 const sorted = (values) => [...values].sort((a, b) => a - b);
@@ -260,7 +359,18 @@ function gzippedKB(file) {
 
 // Every figure measured so far, each beside its target; a run that stopped early prints those
 // it has.
-function report({ blank, game, firstFrameMs, lengths, presses: pressed }) {
+function latencyLines(name, { latencies, missed }) {
+    line(`${name}: median`, median(latencies), 'ms', 'target at most 20 ms (about 17 at 30 frames a second)');
+    line('  p90, max', `${fixed(quantile(latencies, 0.9))}, ${fixed(Math.max(...latencies))}`, 'ms', `(${latencies.length} presses)`);
+    if (missed.length > 0) {
+        const kinds = new Map();
+        for (const press of missed) kinds.set(press, (kinds.get(press) ?? 0) + 1);
+        const which = [...kinds].map(([press, times]) => `${times} x ${press}`).join('; ');
+        line('  presses no frame showed', String(missed.length), '', `(within ${LIMIT.keyShown} ms: ${which})`);
+    }
+}
+
+function report({ blank, game, firstFrameMs, lengths, presses: pressed, phone, touches, firstVisitMs, secondVisitMs, secondVisitServed }) {
     console.log('');
     if (blank) line('browser at rest, blank page: share of a core', blank.percent, '%', `(${blank.processes} processes: ${blank.kinds})`);
     if (game) {
@@ -276,18 +386,18 @@ function report({ blank, game, firstFrameMs, lengths, presses: pressed }) {
         line('  longest', Math.max(...lengths), 'ms', '');
         line('  shorter than 1/30 s', String(lengths.filter((length) => length < FRAME_MS).length), '', '');
     }
-    if (pressed) {
-        const { latencies, missed } = pressed;
-        line('key to canvas: median', median(latencies), 'ms', 'target at most 20 ms (about 17 at 30 frames a second)');
-        line('  p90, max', `${fixed(quantile(latencies, 0.9))}, ${fixed(Math.max(...latencies))}`, 'ms', `(${latencies.length} presses)`);
-        if (missed.length > 0) {
-            const kinds = new Map();
-            for (const press of missed) kinds.set(press, (kinds.get(press) ?? 0) + 1);
-            const which = [...kinds].map(([press, times]) => `${times} x ${press}`).join('; ');
-            line('  presses no frame showed', String(missed.length), '', `(within ${LIMIT.keyShown} ms: ${which})`);
-        }
-    }
+    if (pressed) latencyLines('key to canvas', pressed);
     if (firstFrameMs !== undefined) line('navigation to the first frame', firstFrameMs, 'ms', 'target at most 200 ms');
+    if (phone) {
+        line('the phone\'s page at rest: share of a core', phone.percent, '%', 'target at most 2 %');
+        line('', `(${phone.processes} processes: ${phone.kinds})`, '', '');
+    }
+    if (touches) latencyLines('touch to canvas', touches);
+    if (firstVisitMs !== undefined) line('slow connection, first visit: first frame', firstVisitMs, 'ms', '(1.6 Mbit/s, 150 ms of latency)');
+    if (secondVisitMs !== undefined) {
+        line('  second visit, from the worker\'s cache', secondVisitMs, 'ms',
+            `target at most 300 ms${secondVisitServed ? '' : ' (the worker served nothing!)'}`);
+    }
     const wasm = gzippedKB('plonko.wasm');
     const js = gzippedKB('plonko.js');
     const html = gzippedKB('index.html');
@@ -319,6 +429,8 @@ async function measure(figures, server, browser) {
     figures.lengths = await frameLengths(page);
     figures.presses = await keyLatencies(page);
     await within(LIMIT.step, 'the page to close', context.close());
+    await measurePhone(figures, server, browser);
+    await measureVisits(figures, server, browser);
 }
 
 async function main() {

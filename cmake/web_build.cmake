@@ -21,6 +21,7 @@ find_program(PLONKO_NODE NAMES nodejs node REQUIRED)
 find_program(PLONKO_WASM_DIS NAMES wasm-dis REQUIRED)
 set(PLONKO_WAIT_PATH_TOOL ${CMAKE_CURRENT_LIST_DIR}/wait_path/wait_path.mjs)
 set(PLONKO_WAIT_PATH_TOOL_FILES ${PLONKO_WAIT_PATH_TOOL} ${CMAKE_CURRENT_LIST_DIR}/wait_path/program_calls.mjs)
+include(${CMAKE_CURRENT_LIST_DIR}/web_app.cmake)
 
 # plonko_add_web_page(TARGET SOURCES...): the program built from the sources as plonko.js and
 # plonko.wasm in the folder page/ of the build, with the page, index.html, beside them: the
@@ -76,4 +77,6 @@ function(plonko_add_web_page target)
     COMMAND ${CMAKE_COMMAND} -E rename ${page_folder}/plonko.js.symbols ${wait_folder}/plonko.js.symbols
     COMMENT "Checking that the functions on the stack at the page's wait are all instrumented"
     VERBATIM)
+  # The web app's files, once the page's are final (the worker lists every file of the folder).
+  plonko_add_web_app(${target} ${page_folder})  # its manifest, icons and worker
 endfunction()

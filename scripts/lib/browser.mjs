@@ -45,3 +45,14 @@ export async function launchBrowser({ args = [], ignoreDefaultArgs = [] } = {}) 
         timeout: 60_000,
     });
 }
+
+// The same Chromium with a profile of its own in the folder given, as a person's browser has one:
+// its one context is not a private window's (which, for one, never installs a web app).
+export async function launchWithProfile(profileFolder, { args = [], ...contextOptions } = {}) {
+    return chromium.launchPersistentContext(profileFolder, {
+        executablePath: chromiumPath(),
+        args: [...CHROMIUM_FLAGS, ...args],
+        timeout: 60_000,
+        ...contextOptions,
+    });
+}

@@ -99,8 +99,9 @@ install_browser_test_driver() {
     (cd "$PLONKO_ROOT/tests/web" && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --prefer-offline --no-audit --no-fund --loglevel=error)
 }
 
-# What builds the web version: the build tools and Debian's emscripten.
-PLONKO_WEB_PACKAGES=(cmake ninja-build emscripten nodejs)
+# What builds the web version: the build tools and Debian's emscripten, and the machine's own
+# compiler with libpng for the icon painter, which paints the web app's icons.
+PLONKO_WEB_PACKAGES=(cmake ninja-build emscripten nodejs build-essential libpng-dev)
 
 # Configures (if needed) and builds the web version in the given folder: its page folder is page/.
 build_web() {

@@ -10,7 +10,8 @@ import { createServer } from 'node:http';
 import path from 'node:path';
 import process from 'node:process';
 
-// The types the page is made of; .wasm must be application/wasm for the browser to stream it.
+// The types the page is made of; .wasm must be application/wasm for the browser to stream it,
+// and the web app's manifest is application/manifest+json.
 const TYPES = {
     '.html': 'text/html; charset=utf-8',
     '.js': 'text/javascript; charset=utf-8',
@@ -19,6 +20,7 @@ const TYPES = {
     '.png': 'image/png',
     '.css': 'text/css; charset=utf-8',
     '.json': 'application/json',
+    '.webmanifest': 'application/manifest+json',
     '.webm': 'video/webm',
 };
 

@@ -24,6 +24,7 @@ async function makeSite() {
     await mkdir(path.join(site, 'sub'), { recursive: true });
     await writeFile(path.join(site, 'index.html'), '<!DOCTYPE html><title>here</title>\n');
     await writeFile(path.join(site, 'plonko.wasm'), WASM);
+    await writeFile(path.join(site, 'plonko.webmanifest'), '{"name": "here"}\n');
     await symlink('../secret.txt', path.join(site, 'leak.txt'));
     await symlink('..', path.join(site, 'up'));
     await symlink('../plonko.wasm', path.join(site, 'sub', 'same.wasm'));
@@ -53,6 +54,7 @@ test('serves the folder\'s files and nothing outside it', async () => {
             { path: '/plonko.wasm', status: 200, type: 'application/wasm', body: WASM },
             { path: '/sub/same.wasm', status: 200, type: 'application/wasm', body: WASM },  // a link within
             { path: '/plonko.wasm', method: 'HEAD', status: 200, type: 'application/wasm', length: WASM.length, body: Buffer.alloc(0) },
+            { path: '/plonko.webmanifest', status: 200, type: 'application/manifest+json' },
             { path: '/missing.js', status: 404 },
             { path: '/../secret.txt', status: 400 },
             { path: '/sub/../../secret.txt', status: 400 },

@@ -1,6 +1,7 @@
 // The page's side of the canvas (canvas_element.cpp): the element #screen and its 2D context.
 mergeInto(LibraryManager.library, {
-  $PlonkoCanvas: { element: null, context: null },
+  // loading: the page's "Loading…", until the first frame takes its place.
+  $PlonkoCanvas: { element: null, context: null, loading: null },
 
   // 1 with the canvas ready at the size asked for, 0 where the page has no canvas or the
   // browser gives it no 2D context.
@@ -26,6 +27,7 @@ mergeInto(LibraryManager.library, {
     document.title = UTF8ToString(title);
     PlonkoCanvas.element = element;
     PlonkoCanvas.context = context;
+    PlonkoCanvas.loading = document.getElementById('loading');
     return 1;
   },
 
@@ -35,6 +37,10 @@ mergeInto(LibraryManager.library, {
   plonko_canvas_show: function (pixels, width, height) {
     const bytes = new Uint8ClampedArray(HEAPU8.buffer, pixels, width * height * 4);
     PlonkoCanvas.context.putImageData(new ImageData(bytes, width, height), 0, 0);
+    if (PlonkoCanvas.loading !== null) {
+      PlonkoCanvas.loading.hidden = true;
+      PlonkoCanvas.loading = null;
+    }
   },
 
   // The game ends with its canvas: the page's keys and its capture buttons are no longer the

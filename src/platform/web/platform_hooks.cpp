@@ -6,6 +6,7 @@
 #include "canvas_element.hpp"
 #include "log_line.hpp"
 #include "page_captures.hpp"
+#include "touch_controls.hpp"
 #include "waiting_output.hpp"
 #include "web_keys.hpp"
 
@@ -20,13 +21,14 @@ canvas_element::Element& element() {
 
 }  // namespace
 
-// The page's canvas with its 2D context, then the page's key events.
+// The page's canvas with its 2D context, then the page's key events and its touch buttons.
 Opening open_surface(int width, int height, const char* title) {
     if (!canvas_element::open(element(), width, height, title)) {
         log_line::print(log_line::Level::warning, "no window: the page has no canvas with a 2D context to draw in");
         return {};
     }
     web_keys::listen();
+    touch_controls::listen();
     return {.opened = true, .place = {}};
 }
 

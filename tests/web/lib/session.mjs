@@ -32,9 +32,10 @@ const KEY_OF_CODE = { Space: ' ', KeyP: 'p', ArrowLeft: 'ArrowLeft', ArrowRight:
 export class GamePage {
     // Options: init (a function run in the page before its own scripts), routes (the page's
     // requests that the test answers itself: { 'URL pattern': handler(route) }), viewport,
-    // deviceScaleFactor, and firstFrame: whether to wait for the sign of the first frame.
-    static async open(browser, url, { init, routes = {}, viewport, deviceScaleFactor, firstFrame = true } = {}) {
-        const context = await browser.newContext({ acceptDownloads: true, viewport, deviceScaleFactor });
+    // deviceScaleFactor, firstFrame: whether to wait for the sign of the first frame, and
+    // device: more of the context's options (a phone's hasTouch and isMobile).
+    static async open(browser, url, { init, routes = {}, viewport, deviceScaleFactor, firstFrame = true, device = {} } = {}) {
+        const context = await browser.newContext({ acceptDownloads: true, viewport, deviceScaleFactor, ...device });
         for (const [pattern, handler] of Object.entries(routes)) await context.route(pattern, handler);
         const game = new GamePage(context, await context.newPage());
         if (init) await game.page.addInitScript(init);

@@ -1,0 +1,178 @@
+// The page as a web app: after one visit it plays with no network at all, from what its worker
+// keeps; a new build put on the host replaces the old one whole at a later visit, never a file
+// of one build with a file of the other; and Chromium's own check finds it installable, with
+// icons of the sizes its manifest claims.
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { appendFileSync, cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import test from 'node:test';
+
+import { GENEROUS_WAIT_MS, GamePage, TEST_TIMEOUT_MS, pageFolder, sharedBrowser } from './lib/session.mjs';
+import { launchWithProfile } from '../../scripts/lib/browser.mjs';
+import { startServer } from '../../scripts/lib/static_server.mjs';
+
+const shared = sharedBrowser(test);
+const ROOT = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
+
+// Until the page's worker is active, its files kept.
+async function workerReady(game) {
+    await game.page.evaluate(() => navigator.serviceWorker.ready.then(() => true));
+}
+
+async function playsAKey(game) {
+    assert.ok(await game.waitForPiece(), `no piece showed: ${await game.showing()}`);
+    await game.togglePause(true);
+    const piece = GamePage.unturnedPiece(await game.frame());
+    await game.tap('ArrowRight');
+    assert.ok(await game.pieceShows(piece.moved(1, 0).cells()), `Right did not move the piece: ${await game.showing()}`);
+}
+
+test('after one visit the game plays with no network at all', { timeout: TEST_TIMEOUT_MS }, async () => {
+    const server = await startServer(pageFolder());
+    const game = await GamePage.open(shared.browser, server.url);
+    try {
+        await workerReady(game);
+        // No network: the browser offline, and the host gone as well.
+        await game.context.setOffline(true);
+        await server.stop();
+        game.console.length = 0;
+        await game.page.reload();
+        assert.ok(await game.waitForConsole((message) => message.text.startsWith('INFO: window "Plonko" open')),
+            `no first frame offline; the console:\n${game.consoleText()}`);
+        assert.ok(await game.page.evaluate(() => navigator.serviceWorker.controller !== null), 'no worker served the page');
+        await playsAKey(game);
+    } finally {
+        await game.close();
+        await server.stop();
+    }
+});
+
+// Which build each of the page's files is, as the page gets them: the page itself, its
+// JavaScript and its wasm each carry a mark of the second build (the wasm in a section of its
+// own, which the program ignores).
+async function buildsSeen(game) {
+    return game.page.evaluate(async () => {
+        const text = async (file) => (await fetch(file)).text();
+        const bytes = new Uint8Array(await (await fetch('plonko.wasm')).arrayBuffer());
+        return {
+            page: document.querySelector('meta[name="plonko-test-build"]') ? 'second' : 'first',
+            script: (await text('plonko.js')).endsWith('// second build\n') ? 'second' : 'first',
+            program: String.fromCharCode(...bytes.slice(-6)) === 'second' ? 'second' : 'first',
+        };
+    });
+}
+
+// The second build: every file of the first marked, and the worker written anew for them, as
+// the build writes it.
+function buildAgain(folder) {
+    const index = path.join(folder, 'index.html');
+    writeFileSync(index, readFileSync(index, 'utf8').replace('<head>', '<head>\n<meta name="plonko-test-build" content="second">'));
+    appendFileSync(path.join(folder, 'plonko.js'), '\n// second build\n');
+    const name = Buffer.from('build');
+    const payload = Buffer.from('second');
+    appendFileSync(path.join(folder, 'plonko.wasm'),
+        Buffer.concat([Buffer.from([0, 1 + name.length + payload.length, name.length]), name, payload]));
+    execFileSync('cmake', [`-DFOLDER=${folder}`, `-DTEMPLATE=${path.join(ROOT, 'src/platform/web/service_worker.js')}`,
+        '-P', path.join(ROOT, 'cmake/web_app_worker.cmake')]);
+}
+
+test('a new build on the host replaces the old one whole at a later visit', { timeout: TEST_TIMEOUT_MS }, async () => {
+    const folder = mkdtempSync(path.join(tmpdir(), 'plonko-builds-'));
+    cpSync(pageFolder(), folder, { recursive: true });
+    const server = await startServer(folder);
+    const context = await shared.browser.newContext();
+    const visit = async () => {
+        const game = new GamePage(context, await context.newPage());
+        await game.page.goto(server.url);
+        assert.ok(await game.waitForConsole((message) => message.text.startsWith('INFO: window "Plonko" open')),
+            `no first frame; the console:\n${game.consoleText()}`);
+        return game;
+    };
+    try {
+        let game = await visit();
+        await workerReady(game);
+        await game.page.close();
+
+        buildAgain(folder);
+        // The visit after the new build is still the old one's, whole, while the new worker
+        // keeps the new files.
+        game = await visit();
+        assert.ok(await game.page.evaluate(async () => {
+            const registration = await navigator.serviceWorker.getRegistration();
+            await registration.update();
+            return new Promise((resolve) => {
+                const check = () => (registration.waiting ? resolve(true) : setTimeout(check, 50));
+                check();
+            });
+        }), 'the new build\'s worker never got ready');
+        assert.deepEqual(await buildsSeen(game), { page: 'first', script: 'first', program: 'first' });
+        await game.page.close();
+
+        // Once no page of the old build is open, the new worker takes over; a visit or two later
+        // (it may take a moment), the page is the new build's, whole.
+        const deadline = Date.now() + GENEROUS_WAIT_MS;
+        for (;;) {
+            game = await visit();
+            const seen = await buildsSeen(game);
+            const builds = new Set(Object.values(seen));
+            assert.equal(builds.size, 1, `files of two builds in one visit: ${JSON.stringify(seen)}`);
+            if (builds.has('second')) break;
+            assert.ok(Date.now() < deadline, 'the new build never replaced the old one');
+            await game.page.close();
+        }
+        await playsAKey(game);
+        assert.deepEqual(game.errors, []);
+    } finally {
+        await context.close();
+        await server.stop();
+        rmSync(folder, { recursive: true, force: true });
+    }
+});
+
+test('Chromium finds the page installable; the icons are the sizes the manifest says', { timeout: TEST_TIMEOUT_MS }, async () => {
+    // A private window's page is never installable: a browser with a profile of its own.
+    const profile = mkdtempSync(path.join(tmpdir(), 'plonko-profile-'));
+    const context = await launchWithProfile(profile);
+    const game = new GamePage(context, context.pages()[0] ?? await context.newPage());
+    try {
+        await game.page.goto(shared.server.url);
+        await workerReady(game);
+        const session = await game.context.newCDPSession(game.page);
+        const { installabilityErrors } = await session.send('Page.getInstallabilityErrors');
+        assert.deepEqual(installabilityErrors, []);
+
+        const found = await game.page.evaluate(async () => {
+            const manifestLink = document.querySelector('link[rel="manifest"]');
+            const answer = await fetch(manifestLink.href);
+            const manifest = await answer.json();
+            const sizeOf = async (href) => {
+                const image = await createImageBitmap(await (await fetch(href)).blob());
+                return `${image.width}x${image.height}`;
+            };
+            return {
+                type: answer.headers.get('content-type'),
+                manifest,
+                icons: await Promise.all(manifest.icons.map(async (icon) =>
+                    ({ claimed: icon.sizes, loaded: await sizeOf(new URL(icon.src, manifestLink.href)) }))),
+                pageIcons: await Promise.all(['icon', 'apple-touch-icon'].map((rel) =>
+                    sizeOf(document.querySelector(`link[rel="${rel}"]`).href))),
+                description: document.querySelector('meta[name="description"]')?.content ?? '',
+                theme: document.querySelector('meta[name="theme-color"]')?.content,
+            };
+        });
+        assert.equal(found.type, 'application/manifest+json');
+        assert.equal(found.manifest.name, 'Plonko');
+        assert.equal(found.manifest.display, 'standalone');
+        assert.deepEqual(found.icons.map(({ claimed }) => claimed).sort(), ['192x192', '512x512']);
+        for (const { claimed, loaded } of found.icons) assert.equal(loaded, claimed);
+        assert.deepEqual(found.pageIcons, ['192x192', '192x192']);
+        assert.ok(found.description.length > 0, 'no description');
+        assert.equal(found.theme, found.manifest.theme_color);
+    } finally {
+        await context.close();
+        rmSync(profile, { recursive: true, force: true });
+    }
+});
