@@ -16,11 +16,12 @@ PLONKO_TEST_PACKAGES=(googletest libgtest-dev libgmock-dev libxtst-dev xvfb xdot
     reprotest diffoscope-minimal disorderfs faketime locales-all  # its reproducible build
     sway grim wtype)  # a headless Wayland compositor, its screenshots and its virtual keyboard
 
-# Packages the browser tests need on top of those: the browser, and Node.js to drive it. Its
-# npm is installed when the machine has none (install_browser_test_driver): Debian's nodejs
-# comes without it, while a Node.js of another source often brings its own, beside which
-# Debian's npm cannot be installed.
-PLONKO_BROWSER_TEST_PACKAGES=(chromium nodejs)
+# Packages the browser tests need on top of those: the three browsers, Chromium, Firefox ESR
+# and WebKitGTK (its WebDriver brings its MiniBrowser; it runs under the virtual X server of
+# xvfb, listed above), and Node.js to drive them. Its npm is installed when the machine has none
+# (install_browser_test_driver): Debian's nodejs comes without it, while a Node.js of another
+# source often brings its own, beside which Debian's npm cannot be installed.
+PLONKO_BROWSER_TEST_PACKAGES=(chromium firefox-esr webkit2gtk-driver nodejs)
 
 # Installs those of the named packages that are not installed yet, as root or through sudo.
 ensure_packages() {
@@ -91,9 +92,10 @@ reprotest_skip_line() {
         echo "Skipped reprotest: $refused; run it where user namespaces and FUSE are allowed (a machine or virtual machine of its own, not a chroot or a container): PLONKO_SYSTEM_WIDE_CHECKS=1 ctest --test-dir build/test -R '^install[.]debian_reproducible_build\$' --output-on-failure"
 }
 
-# The browser tests' driver, playwright-core, into tests/web/node_modules exactly as its lock file
-# says, from the npm registry: npm ci runs no package's install scripts (tests/web/.npmrc), so
-# nothing downloads a browser of its own; the tests use the machine's Chromium.
+# The browser tests' drivers, playwright-core (Chromium), puppeteer-core (Firefox) and
+# selenium-webdriver (WebKitGTK), into tests/web/node_modules exactly as its lock file says, from
+# the npm registry: npm ci runs no package's install scripts (tests/web/.npmrc), so nothing
+# downloads a browser or a driver of its own; the tests use the machine's browsers.
 install_browser_test_driver() {
     command -v npm >/dev/null 2>&1 || ensure_packages npm
     (cd "$PLONKO_ROOT/tests/web" && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --prefer-offline --no-audit --no-fund --loglevel=error)
