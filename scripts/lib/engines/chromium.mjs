@@ -7,7 +7,7 @@ import path from 'node:path';
 
 import { loadDriver } from './drivers.mjs';
 import { endBrowser } from './ending.mjs';
-import { childrenOf, treeOf } from './process_tree.mjs';
+import { childrenOf, pidsOf, treeOf } from './process_tree.mjs';
 
 const { chromium } = loadDriver('playwright-core');
 
@@ -57,11 +57,13 @@ export async function launchBrowser({ args = [], ignoreDefaultArgs = [], backFor
 }
 
 // A page of the browser as the contract has it. Besides: `page` and `context`, playwright's
-// own, for Chromium's own tests; bringToFront, the browser's focus given to this tab.
+// own, for Chromium's own tests; newTabBeside, bringToFront and closeAsking, for the browser's
+// focus and its leave-page question.
 class ChromiumTab {
-    constructor(context, page) {
+    constructor(context, page, { ownsContext = true } = {}) {
         this.context = context;
         this.page = page;
+        this.ownsContext = ownsContext;
     }
 
     async goto(url) {
@@ -92,14 +94,46 @@ class ChromiumTab {
         return this.page.title();
     }
 
+    // Another tab in this one's context, the way a player opens one in the same window.
+    async newTabBeside() {
+        return new ChromiumTab(this.context, await this.context.newPage(), { ownsContext: false });
+    }
+
+    // The browser's focus to this tab, from the others of its context. Playwright tells every
+    // page it has the focus, whichever is in front; that is undone for them all first.
     async bringToFront() {
+        for (const page of this.context.pages()) {
+            if (realFocus.has(page)) continue;
+            const session = await this.context.newCDPSession(page);
+            await session.send('Emulation.setFocusEmulationEnabled', { enabled: false });
+            realFocus.add(page);
+        }
         await this.page.bringToFront();
     }
 
+    // Closes the tab as a player does, the page's leave-page question let through: 'closed'
+    // once it has gone without one, or the question { type, stay() }, where stay() answers
+    // that the player stays; null if neither came within the bound.
+    async closeAsking(limitMs) {
+        const question = this.page.waitForEvent('dialog', { timeout: limitMs }).catch(() => null);
+        const closed = this.page.waitForEvent('close', { timeout: limitMs }).then(() => 'closed', () => null);
+        await this.page.close({ runBeforeUnload: true });
+        const first = await Promise.race([question, closed]);
+        if (first === 'closed') {
+            if (this.ownsContext) await this.context.close();
+            return 'closed';
+        }
+        return first && { type: first.type(), stay: () => first.dismiss() };
+    }
+
     async close() {
-        await this.context.close();
+        if (this.ownsContext) await this.context.close();
+        else await this.page.close();
     }
 }
+
+// The pages whose focus is the browser's own, not playwright's emulation.
+const realFocus = new WeakSet();
 
 // Options as launchBrowser's.
 export async function launch(options = {}) {
@@ -125,7 +159,7 @@ export async function launch(options = {}) {
             return new ChromiumTab(context, await context.newPage());
         },
         processIds() {
-            return root === undefined ? [] : treeOf(root);
+            return root === undefined ? [] : pidsOf(treeOf(root));
         },
         programs() {
             return programs();

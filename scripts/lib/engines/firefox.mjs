@@ -8,7 +8,7 @@ import path from 'node:path';
 
 import { loadDriver } from './drivers.mjs';
 import { endBrowser } from './ending.mjs';
-import { treeOf } from './process_tree.mjs';
+import { pidsOf, treeOf } from './process_tree.mjs';
 
 const puppeteer = loadDriver('puppeteer-core');
 
@@ -44,12 +44,13 @@ function preferences(downloads) {
 // by its code.
 const keyOf = (code) => (code === 'Space' ? ' ' : code);
 
-// A page of the browser as the contract has it; besides, bringToFront, the browser's focus
-// given to this tab.
+// A page of the browser as the contract has it. Besides: newTabBeside, bringToFront and
+// closeAsking, for the browser's focus and its leave-page question.
 class FirefoxTab {
-    constructor(context, page) {
+    constructor(context, page, { ownsContext = true } = {}) {
         this.context = context;
         this.page = page;
+        this.ownsContext = ownsContext;
     }
 
     async goto(url) {
@@ -80,12 +81,37 @@ class FirefoxTab {
         return this.page.title();
     }
 
+    // Another tab in this one's browser context, the way a player opens one in the same window.
+    async newTabBeside() {
+        return new FirefoxTab(this.context, await this.context.newPage(), { ownsContext: false });
+    }
+
+    // The tab in front, the browser's focus with it (the tab before is hidden meanwhile, as
+    // any tab behind another).
     async bringToFront() {
         await this.page.bringToFront();
     }
 
+    // Closes the tab as a player does, the page's leave-page question let through: 'closed'
+    // once it has gone without one, or the question { type, stay() }, where stay() answers
+    // that the player stays; null if neither came within the bound.
+    async closeAsking(limitMs) {
+        const question = new Promise((resolve) => this.page.once('dialog', resolve));
+        const closing = this.page.close({ runBeforeUnload: true }).then(() => 'closed', () => null);
+        let limit;
+        const bound = new Promise((resolve) => { limit = setTimeout(resolve, limitMs, null); });
+        const first = await Promise.race([question, closing, bound]);
+        clearTimeout(limit);
+        if (first === 'closed') {
+            if (this.ownsContext) await this.context.close();
+            return 'closed';
+        }
+        return first && { type: first.type(), stay: () => first.dismiss() };
+    }
+
     async close() {
-        await this.context.close();
+        if (this.ownsContext) await this.context.close();
+        else await this.page.close();
     }
 }
 
@@ -130,7 +156,7 @@ export async function launch() {
             }
         },
         processIds() {
-            return root === undefined ? [] : treeOf(root);
+            return root === undefined ? [] : pidsOf(treeOf(root));
         },
         programs() {
             return programs();
