@@ -33,7 +33,8 @@ export const XVFB = '/usr/bin/Xvfb';
 export const WEBKIT_WEBDRIVER = '/usr/bin/WebKitWebDriver';
 export const MINIBROWSER = '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser';
 
-// Room for a large viewport at scale 2 and more; the screen's memory is taken as it is drawn on.
+// Room for a page of 1920x1080 at scale 2; a larger window reaches past the screen and its page
+// is drawn and shown whole all the same, as WebKit draws it by itself.
 const SCREEN = '3840x2400x24';
 const START_LIMIT_MS = 20_000;
 const STOP_LIMIT_MS = 10_000;
@@ -448,8 +449,9 @@ export async function launch(options = {}) {
         name: 'webkit',
         version,
         // keyRepeat: a second keyDown of a held key gives no event at all, where a keyboard
-        // repeats it with repeat set.
-        can: { deviceScaleFactor: 'whole', ownStorage: true, keyRepeat: false },
+        // repeats it with repeat set. touch: the driver's touch pointer gives mouse events, and
+        // the page's pointer is never coarse.
+        can: { deviceScaleFactor: 'whole', ownStorage: true, keyRepeat: false, touch: false },
 
         async newTab({ viewport = { width: 1280, height: 900 }, deviceScaleFactor = 1 } = {}) {
             if (closing) throw new Error('the engine is closed');
