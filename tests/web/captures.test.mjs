@@ -7,7 +7,7 @@ import assert from 'node:assert/strict';
 import { setTimeout as sleep } from 'node:timers/promises';
 import test from 'node:test';
 
-import { ENGINES_RECORDING_WEBM, GamePage, TEST_OPTIONS, sharedEngine } from './lib/session.mjs';
+import { ENGINE, ENGINES_RECORDING_WEBM, GamePage, TEST_OPTIONS, sharedEngine } from './lib/session.mjs';
 import { NEXT_LABEL_Y, PANEL_X, STATE_LABEL_Y, WINDOW_HEIGHT, WINDOW_WIDTH } from './lib/screen.mjs';
 
 const shared = sharedEngine(test);
@@ -152,20 +152,35 @@ test('Ctrl+F12 and the Record button each record a video that plays', TEST_OPTIO
         assert.deepEqual(game.errors, []);
     }));
 
+// Run in the page before its own scripts, where the browser cannot record: a recorder that
+// records nothing but lets the page's recording run as it would, and hands over a few bytes.
+function standInRecorder() {
+    globalThis.MediaRecorder = class {
+        static isTypeSupported() {
+            return true;
+        }
+
+        start() {}
+
+        stop() {
+            this.ondataavailable?.({ data: new Blob(['a stand-in recording'], { type: 'video/webm' }) });
+            this.onstop?.();
+        }
+    };
+}
+
 // A recording is saved only when it stops: while one runs, leaving the page asks the browser's
 // own question first, and the player who stays keeps recording; once it has stopped, the page
 // goes without a question. Where the engine's driver cannot close a tab so that the question
 // comes (WebKitGTK's closes without one), the page's own answer is asked instead: whether it
-// cancels the leave-page event that the browser would send it.
-test('leaving the page while a recording runs asks first, and not once it has stopped', TEST_OPTIONS, (t) =>
-    withGame(async (game) => {
+// cancels the leave-page event that the browser would send it. Where the browser cannot
+// record, the recording runs on the stand-in recorder.
+test('leaving the page while a recording runs asks first, and not once it has stopped', TEST_OPTIONS, (t) => {
+    const records = ENGINES_RECORDING_WEBM.includes(ENGINE);
+    return withGame(async (game) => {
+        if (!records) t.diagnostic(`${game.engine.name} cannot record the canvas as WebM: the recording runs on a stand-in recorder`);
         // The button is also the player's use of the page, without which a browser asks nothing.
         await game.click('#record');
-        if (!await recordsWebm(game)) {
-            assert.ok(!ENGINES_RECORDING_WEBM.includes(game.engine.name), `${game.engine.name} records no WebM`);
-            t.skip(`${game.engine.name} cannot record the canvas as WebM, so no recording runs to ask about (the test before checks its warning)`);
-            return;
-        }
         assert.equal(await recordPressed(game), 'true', 'no recording started');
         if (!game.canSeeLeaveQuestion) {
             t.diagnostic(`${game.engine.name}: the page's answer to the leave-page event, not the browser's question`);
@@ -184,7 +199,8 @@ test('leaving the page while a recording runs asks first, and not once it has st
         assert.equal((await game.downloaded(() => game.click('#record'))).name, 'screenrec000.webm');
         const after = await game.leave();
         assert.equal(after, 'closed', `the page did not go at once after the recording had stopped: ${after?.type ?? after}`);
-    }));
+    }, records ? undefined : standInRecorder);
+});
 
 // Each way a browser can refuse to record the canvas, made so before the page's scripts run, and
 // what the warning must name as the reason.

@@ -51,8 +51,15 @@ async function hold(game, code, expected, goneFurther) {
     assert.ok(await game.pieceShows(expected.cells(), 1000), `${code} held, ${goneFurther}: ${await game.showing()}`);
 }
 
-test('the arrows move and turn the piece, held ones every frame, and stop at the walls', TEST_OPTIONS, () =>
+// Where the engine's driver gives no event for a key pressed again while it is down, the
+// system's repeats are made in the page (GamePage.repeat) and the test says so.
+const tellRepeats = (t, game) => {
+    if (!game.driverRepeatsKeys) t.diagnostic(`${game.engine.name}: a held key's repeats are made in the page`);
+};
+
+test('the arrows move and turn the piece, held ones every frame, and stop at the walls', TEST_OPTIONS, (t) =>
     withGame({}, async (game) => {
+        tellRepeats(t, game);
         let piece = GamePage.unturnedPiece(await game.frame());
         assert.ok(piece);
 
@@ -75,7 +82,7 @@ test('the arrows move and turn the piece, held ones every frame, and stop at the
         await game.press('ArrowUp');
         assert.ok(await game.pieceShows(piece.cells()), `after Up: ${await game.showing()}`);
         for (let repeat = 0; repeat < 5; ++repeat) {
-            await game.press('ArrowUp');  // a key down while down is the system's repeat
+            await game.repeat('ArrowUp');
             await sleep(50);
         }
         await game.release('ArrowUp');
@@ -104,8 +111,9 @@ test('a tap within one frame moves or turns the piece once', TEST_OPTIONS, () =>
         }
     }));
 
-test('Space drops the piece and the next one appears; P stops and restarts gravity', TEST_OPTIONS, () =>
+test('Space drops the piece and the next one appears; P stops and restarts gravity', TEST_OPTIONS, (t) =>
     withGame({}, async (game) => {
+        tellRepeats(t, game);
         let filled = new Cells();
         for (let drop = 0; drop < 3; ++drop) {
             const before = await game.frame();
@@ -119,7 +127,7 @@ test('Space drops the piece and the next one appears; P stops and restarts gravi
                 await game.press('Space');
                 for (let repeat = 0; repeat < 5; ++repeat) {
                     await sleep(50);
-                    await game.press('Space');  // a key down while down is the system's repeat
+                    await game.repeat('Space');
                 }
                 await game.release('Space');
             } else {
@@ -152,8 +160,9 @@ test('Space drops the piece and the next one appears; P stops and restarts gravi
     }));
 
 test('the arrows and Space do not scroll the page, and they and F12 alone are kept from the browser', TEST_OPTIONS, () =>
-    // A window smaller than the page, so that it could scroll.
-    withGame({ viewport: { width: 240, height: 200 } }, async (game) => {
+    // A window smaller than the page, so that it could scroll (300 wide: MiniBrowser's window
+    // holds a page 290 wide at least).
+    withGame({ viewport: { width: 300, height: 200 } }, async (game) => {
         const room = await game.evaluate(() => ({
             down: document.scrollingElement.scrollHeight - innerHeight,
             across: document.scrollingElement.scrollWidth - innerWidth,

@@ -290,7 +290,10 @@ function evaluateScript(source) {
 const answer = arguments[arguments.length - 1];
 const describe = (error) => ({ message: String(error && error.message !== undefined ? error.message : error),
     stack: String(error && error.stack || '') });
-const left = () => answer({ error: { message: 'the page was left before the function returned', stack: '' } });
+const left = (event) => {
+    // A leave-page event the page makes itself (untrusted) leaves nothing.
+    if (event.isTrusted) answer({ error: { message: 'the page was left before the function returned', stack: '' } });
+};
 addEventListener('beforeunload', left);
 const done = (outcome) => {
     removeEventListener('beforeunload', left);

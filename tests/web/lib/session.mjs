@@ -29,8 +29,8 @@ export const SKIPPED_LINE = MISSING && `web tests in ${ENGINE}: skipped, ${MISSI
 // Every test's options: its bound, and the skip of a whole file.
 export const TEST_OPTIONS = { timeout: TEST_TIMEOUT_MS, skip: SKIPPED_LINE || false };
 
-// The engines whose browser always records a canvas as WebM; WebKitGTK does only with
-// GStreamer's plugins for it, which Debian's WebKitGTK does not bring along.
+// The engines whose browser records a canvas as WebM; WebKitGTK's recorder, as Debian has it,
+// takes no video type at all (WebM and MP4 alike, MediaRecorder.isTypeSupported says).
 export const ENGINES_RECORDING_WEBM = ['chromium', 'firefox'];
 
 export function pageFolder() {
@@ -239,6 +239,25 @@ export class GamePage {
         const codes = keys.split('+');
         for (const code of codes) await this.tab.keyDown(code);
         for (const code of codes.reverse()) await this.tab.keyUp(code);
+    }
+
+    // Whether a key pressed again while it is down gives the page a key down with repeat set,
+    // as a keyboard's repeat does, through the engine's driver (WebKitGTK's gives no event).
+    get driverRepeatsKeys() {
+        return this.engine.can.keyRepeat !== false;
+    }
+
+    // The system's repeat of a held key: through the driver, a key down while it is down, or
+    // where the driver gives no event for that, the event it would give, made in the page.
+    async repeat(code) {
+        if (this.driverRepeatsKeys) {
+            await this.tab.keyDown(code);
+            return;
+        }
+        await this.evaluate(([code, key]) => {
+            document.getElementById('screen').dispatchEvent(
+                new KeyboardEvent('keydown', { code, key, repeat: true, bubbles: true, cancelable: true }));
+        }, [code, KEY_OF_CODE[code] ?? code]);
     }
 
     // Key down and key up in one task of the page, so that both fall within one frame: the way
