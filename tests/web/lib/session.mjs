@@ -291,6 +291,7 @@ export class GamePage {
         const before = this.visit.downloads.length;
         const browsersOwn = this.engine.name === 'chromium'
             ? this.tab.page.waitForEvent('download', { timeout: GENEROUS_WAIT_MS }) : null;
+        browsersOwn?.catch(() => {});  // awaited below, unless the page's hand-over failed first
         await action();
         const handed = await until(() => this.visit.downloads[before], GENEROUS_WAIT_MS);
         assert.ok(handed, `the page handed over no download; the console:\n${this.consoleText()}`);
