@@ -84,7 +84,7 @@ export class GamePage {
             await tab.goto(visit.url);
             if (firstFrame) {
                 const line = await game.waitForConsole((message) => message.text.startsWith('INFO: window "Plonko" open'));
-                if (!line) throw new Error(`no first frame; the console:\n${game.consoleText()}`);
+                if (!line) throw new Error(`no first frame; the console:\n${game.consoleText()}\nthe errors: ${game.errors.join('\n') || '(none)'}`);
             }
         } catch (error) {
             await game.close();
