@@ -1,58 +1,67 @@
-// Debian's headless Chromium, driven by playwright-core, for the browser tests and the web
-// benchmark alike. There is one copy of the driver: the one install_browser_test_driver
-// (common.sh) puts into tests/web/node_modules from that folder's lock file; it is loaded from
-// there, so that whatever drives the browser runs the same version.
-// PLONKO_CHROMIUM names the browser, if not `chromium` on PATH.
-import { accessSync, constants } from 'node:fs';
-import { createRequire } from 'node:module';
+// The browsers that the browser tests and the web benchmark drive, each Debian's own and each
+// through a small adapter over its driver in engines/ (chromium: playwright-core; firefox:
+// puppeteer-core over WebDriver BiDi; webkit: selenium-webdriver with WebKitGTK's WebDriver):
+//   ENGINES, launchEngine(name, options)  the Engine of engines/<name>.mjs, launched
+//   engineMissing(name)                    why there is no adapter for it yet, or null
+//   enginePrograms(name)                   the programs it starts, absolute paths
+//   node scripts/lib/browser.mjs programs  every engine's programs, one a line, for the check
+//                                          that each comes from a listed Debian package
+// and, from Chromium's adapter, what the tests and the benchmark took from here before:
+// chromiumPath, CHROMIUM_FLAGS, launchBrowser, launchWithProfile.
+import { existsSync } from 'node:fs';
 import path from 'node:path';
-import { fileURLToPath } from 'node:url';
+import { fileURLToPath, pathToFileURL } from 'node:url';
 
-const DRIVER_FOLDER = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../../tests/web');
+export { CHROMIUM_FLAGS, chromiumPath, launchBrowser, launchWithProfile } from './engines/chromium.mjs';
 
-let chromium;
-try {
-    ({ chromium } = createRequire(path.join(DRIVER_FOLDER, 'package.json'))('playwright-core'));
-} catch (error) {
-    throw new Error(`playwright-core is not installed: run \`npm ci\` in tests/web (scripts/test does) (${error.message})`);
+export const ENGINES = ['chromium', 'firefox', 'webkit'];
+
+const ENGINE_FOLDER = path.join(path.dirname(fileURLToPath(import.meta.url)), 'engines');
+
+const adapterFile = (name) => path.join(ENGINE_FOLDER, `${name}.mjs`);
+
+export function engineMissing(name) {
+    if (!ENGINES.includes(name)) return `no engine "${name}": one of ${ENGINES.join(', ')}`;
+    if (!existsSync(adapterFile(name))) return `no adapter for ${name} yet (scripts/lib/engines/${name}.mjs)`;
+    return null;
 }
 
-// Chromium as the machine has it: PLONKO_CHROMIUM, else `chromium` on PATH, else Debian's.
-export function chromiumPath() {
-    if (process.env.PLONKO_CHROMIUM) return process.env.PLONKO_CHROMIUM;
-    for (const folder of (process.env.PATH ?? '').split(path.delimiter)) {
-        const candidate = path.join(folder || '.', 'chromium');
-        try {
-            accessSync(candidate, constants.X_OK);
-            return candidate;
-        } catch {
-            // not in this folder
-        }
+// Each adapter is loaded only when asked for, so that one engine's driver is never loaded for another.
+async function adapter(name) {
+    const missing = engineMissing(name);
+    if (missing) throw new Error(missing);
+    return import(pathToFileURL(adapterFile(name)).href);
+}
+
+export async function launchEngine(name, options = {}) {
+    return (await adapter(name)).launch(options);
+}
+
+// Without starting it, where its adapter tells; else from the Engine, started and closed again.
+export async function enginePrograms(name) {
+    const engine = await adapter(name);
+    if (typeof engine.programs === 'function') return engine.programs();
+    const launched = await engine.launch();
+    try {
+        return launched.programs();
+    } finally {
+        await launched.close();
     }
-    return '/usr/bin/chromium';
 }
 
-// Headless, with nothing of its own going to the network (on a closed network the background
-// connections are refused and slow it down), and never a browser download of playwright's.
-export const CHROMIUM_FLAGS = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
-    '--disable-background-networking', '--disable-component-update', '--disable-sync'];
-
-export async function launchBrowser({ args = [], ignoreDefaultArgs = [] } = {}) {
-    return chromium.launch({
-        executablePath: chromiumPath(),
-        args: [...CHROMIUM_FLAGS, ...args],
-        ignoreDefaultArgs,
-        timeout: 60_000,
-    });
-}
-
-// The same Chromium with a profile of its own in the folder given, as a person's browser has one:
-// its one context is not a private window's (which, for one, never installs a web app).
-export async function launchWithProfile(profileFolder, { args = [], ...contextOptions } = {}) {
-    return chromium.launchPersistentContext(profileFolder, {
-        executablePath: chromiumPath(),
-        args: [...CHROMIUM_FLAGS, ...args],
-        timeout: 60_000,
-        ...contextOptions,
-    });
+if (process.argv[1] && path.resolve(process.argv[1]) === fileURLToPath(import.meta.url)) {
+    if (process.argv[2] !== 'programs' || process.argv.length > 3) {
+        process.stderr.write('usage: node scripts/lib/browser.mjs programs\n');
+        process.exit(2);
+    }
+    const all = [];
+    for (const name of ENGINES) {
+        if (engineMissing(name)) {
+            process.stderr.write(`browser.mjs: ${engineMissing(name)}\n`);
+            process.exitCode = 1;
+            continue;
+        }
+        all.push(...await enginePrograms(name));
+    }
+    process.stdout.write([...new Set(all)].map((line) => `${line}\n`).join(''));
 }
