@@ -18,7 +18,9 @@
 # wrapper runs, their scripts, the tools their configuration names (LLVM's, Binaryen's,
 # Node.js) and the Node.js modules their JavaScript optimiser loads through NODE_PATH. The
 # programs CMake found for it are left out: emscripten's toolchain names its own archiver,
-# and the host's tools that CMake finds beside it are never run.
+# and the host's tools that CMake finds beside it are never run. With a web build the browser
+# tests run too: the programs they start (each engine's browser, driver and X server, and
+# Node.js) count as used.
 # Files of the project and of the build folders are their own. A file outside them that no
 # package owns fails too: a fresh machine would not have it either. Skips (status 77) where the
 # build is not a Ninja build or the machine has no package database.
@@ -163,6 +165,15 @@ web_used_files() {
         done
 }
 
+# Absolute paths of the programs the browser tests start, one a line: each engine's browser, its
+# driver where it has one and its virtual X server (scripts/lib/browser.mjs names them), and the
+# Node.js that runs the tests.
+browser_test_programs() {
+    command -v node || { echo "FAILED: the browser tests need Node.js (node), which is not found" >&2; return 1; }
+    node "$source_dir/scripts/lib/browser.mjs" programs ||
+        { echo "FAILED: the browser tests' programs could not be listed (are their drivers installed? npm ci in tests/web)" >&2; return 1; }
+}
+
 # The other spelling of a path on a merged /usr: /lib/x and /usr/lib/x are the same file, and
 # the package database holds only the one its package ships.
 other_spelling() {
@@ -199,6 +210,8 @@ for package in "${listed[@]}"; do
         echo "note: $package is listed but not installed here; run scripts/test to install it"
 done
 
+if [ -n "$web_build_dir" ]; then browser_test_programs >"$work/browser_test_programs"; fi
+
 # Whether the path is the project's or a build's own.
 own() {
     case $1/ in "$source_dir"/* | "$build_dir"/*) return 0 ;; esac
@@ -209,7 +222,10 @@ own() {
 # The files outside the project and its builds, each with the names it may be found by.
 {
     used_files
-    if [ -n "$web_build_dir" ]; then web_used_files; fi
+    if [ -n "$web_build_dir" ]; then
+        web_used_files
+        cat "$work/browser_test_programs"
+    fi
 } | LC_ALL=C sort -u | while IFS= read -r file; do
     [ -f "$file" ] || continue
     if own "$(realpath "$file")" || own "$file"; then continue; fi
