@@ -1,14 +1,16 @@
 // The processes a browser runs, read from /proc: the children of a process, a process with all
-// that descend from it, as they are now, and whether a process seen then is still the same one.
+// that descend from it, as they are now, every living one with its group, and whether a
+// process seen then is still the same one.
 import { readFileSync, readdirSync } from 'node:fs';
 
-// A process's parent and the time it started (in clock ticks since boot), or null once gone.
+// A process's state (Z: ended, not yet reaped), parent, process group and the time it started
+// (in clock ticks since boot), or null once gone.
 function statOf(pid) {
     try {
         // The command may hold spaces and brackets: the fields start after its last ')'.
         const stat = readFileSync(`/proc/${pid}/stat`, 'utf8');
         const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
-        return { parent: Number(fields[1]), started: fields[19] };
+        return { state: fields[0], parent: Number(fields[1]), group: Number(fields[2]), started: fields[19] };
     } catch {
         return null;
     }
@@ -23,6 +25,13 @@ function processes() {
         if (stat) all.set(Number(name), stat);
     }
     return all;
+}
+
+// Every living process, { pid, ppid, group }: one killed is a zombie until it is reaped (those
+// whose parent has ended, by init, after a second or two), and is left out, having ended.
+export function processTable() {
+    return [...processes()].filter(([, { state }]) => state !== 'Z')
+        .map(([pid, { parent, group }]) => ({ pid, ppid: parent, group }));
 }
 
 export function childrenOf(pid) {

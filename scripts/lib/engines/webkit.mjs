@@ -11,23 +11,16 @@
 // mode keeps everything (local storage, service workers, the HTTP cache) in memory.
 // GDK_SCALE sets the scale, so only whole numbers: GDK_DPI_SCALE zooms the page instead.
 import { execFile, spawn } from 'node:child_process';
-import { mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import http from 'node:http';
-import { createRequire } from 'node:module';
 import net from 'node:net';
 import os from 'node:os';
 import path from 'node:path';
-import { fileURLToPath } from 'node:url';
 
-const DRIVER_FOLDER = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../../../tests/web');
+import { loadDriver } from './drivers.mjs';
+import { processTable } from './process_tree.mjs';
 
-let selenium;
-try {
-    selenium = createRequire(path.join(DRIVER_FOLDER, 'package.json'))('selenium-webdriver');
-} catch (error) {
-    throw new Error(`selenium-webdriver is not installed: run \`npm ci\` in tests/web (scripts/test does) (${error.message})`);
-}
-const { Builder, By, Key } = selenium;
+const { Builder, By, Key } = loadDriver('selenium-webdriver');
 
 export const XVFB = '/usr/bin/Xvfb';
 export const WEBKIT_WEBDRIVER = '/usr/bin/WebKitWebDriver';
@@ -216,25 +209,6 @@ async function startDriver(env, watchdog) {
             throw new Error(`WebKitWebDriver did not answer on ${url} (${ended ? 'it ended' : 'in time'}): ${driver.output()}`);
         }
     }
-}
-
-// Every living process, with its parent and its process group, from /proc. A process killed is
-// a zombie until it is reaped (those whose parent has ended, by init, after a second or two): it
-// is left out, having ended.
-function processTable() {
-    const table = [];
-    for (const entry of readdirSync('/proc')) {
-        if (!/^\d+$/.test(entry)) continue;
-        try {
-            const stat = readFileSync(`/proc/${entry}/stat`, 'utf8');
-            // The command name may hold spaces and parentheses: the fields start after the last ')'.
-            const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
-            if (fields[0] !== 'Z') table.push({ pid: Number(entry), ppid: Number(fields[1]), group: Number(fields[2]) });
-        } catch {
-            // it ended while we looked
-        }
-    }
-    return table;
 }
 
 // The browser of a driver: every process in the driver's group (MiniBrowser and what it starts,
