@@ -8,9 +8,9 @@
 import assert from 'node:assert/strict';
 import test from 'node:test';
 
-import { GamePage, TEST_TIMEOUT_MS, sharedBrowser } from './lib/session.mjs';
+import { GamePage, TEST_OPTIONS, sharedEngine } from './lib/session.mjs';
 
-const shared = sharedBrowser(test);
+const shared = sharedEngine(test);
 
 const COULD_NOT_LOAD = /^Plonko could not be loaded\. Reloading the page may help\.$/;
 
@@ -48,15 +48,15 @@ const CASES = [
     },
     {
         name: 'the program is missing',
-        routes: { '**/plonko.wasm': (route) => route.fulfill({ status: 404, body: 'not found' }) },
+        answers: { '/plonko.wasm': () => ({ status: 404, headers: { 'content-type': 'text/plain' }, body: 'not found' }) },
         console: [{ type: 'error', text: /^plonko: the game could not be loaded: .*wasm/ }],
         shown: COULD_NOT_LOAD,
     },
     {
         name: 'the program arrives damaged',
-        routes: {
-            '**/plonko.wasm': (route) => route.fulfill({
-                status: 200, contentType: 'application/wasm', body: Buffer.from('these are not the program\'s bytes'),
+        answers: {
+            '/plonko.wasm': () => ({
+                status: 200, headers: { 'content-type': 'application/wasm' }, body: 'these are not the program\'s bytes',
             }),
         },
         console: [{ type: 'error', text: /^plonko: the game could not be loaded: CompileError: / }],
@@ -80,7 +80,7 @@ const CASES = [
 // keys that the game keeps from the browser while it runs reach it.
 async function assertKeysAndButtonsArePagesOwn(game) {
     for (const id of ['screenshot', 'record']) {
-        assert.ok(await game.page.locator(`#${id}`).isDisabled(), `the "${id}" button can still be pressed`);
+        assert.ok((await game.element(`#${id}`)).disabled, `the "${id}" button can still be pressed`);
     }
     for (const code of ['ArrowDown', 'ArrowUp', 'ArrowLeft', 'ArrowRight', 'Space', 'F12']) {
         assert.equal(await game.tapWithinFrame(code), false, `${code} is still kept from the page`);
@@ -98,15 +98,13 @@ function placesInOrder(lines, expected) {
 }
 
 for (const failure of CASES) {
-    test(`${failure.name}: the page says so in place of the canvas`, { timeout: TEST_TIMEOUT_MS }, async () => {
-        const game = await GamePage.open(shared.browser, shared.server.url,
-            { init: failure.init, routes: failure.routes, firstFrame: false });
+    test(`${failure.name}: the page says so in place of the canvas`, TEST_OPTIONS, async () => {
+        const game = await GamePage.open(shared,
+            { init: failure.init, answers: failure.answers, firstFrame: false });
         try {
-            const message = game.page.locator('#message');
-            await message.waitFor({ state: 'visible' });
-            const text = (await message.textContent()).trim();
+            const text = (await game.waitForVisible('#message')).text.trim();
             assert.match(text, failure.shown);
-            assert.equal(await game.page.locator('#screen').isVisible(), false, 'the canvas still shows');
+            assert.equal((await game.element('#screen')).visible, false, 'the canvas still shows');
             const last = failure.console.at(-1);
             if (last) {
                 await game.waitForConsole((line) => line.type === last.type && last.text.test(line.text));
@@ -125,21 +123,20 @@ for (const failure of CASES) {
 
 // An abort of the program once it runs (a fault of the build's, which no player can mend) is
 // told in words too, with the detail on the console.
-test('an abort once the game runs: the page says in words that the game stopped, and its keys and buttons are the page\'s', { timeout: TEST_TIMEOUT_MS }, async () => {
-    const game = await GamePage.open(shared.browser, shared.server.url);
+test('an abort once the game runs: the page says in words that the game stopped, and its keys and buttons are the page\'s', TEST_OPTIONS, async () => {
+    const game = await GamePage.open(shared);
     try {
         // The program's own abort, as its runtime has it.
-        await game.page.evaluate(() => {
+        await game.evaluate(() => {
             try {
                 abort('a fault made by the test');
             } catch {
                 // the abort goes on as an exception, which ends what called it
             }
         });
-        const message = game.page.locator('#message');
-        await message.waitFor({ state: 'visible' });
-        assert.equal((await message.textContent()).trim(), 'Plonko stopped on a fault of its own. Reloading the page starts a new game.');
-        assert.equal(await game.page.locator('#screen').isVisible(), false, 'the canvas still shows');
+        const message = await game.waitForVisible('#message');
+        assert.equal(message.text.trim(), 'Plonko stopped on a fault of its own. Reloading the page starts a new game.');
+        assert.equal((await game.element('#screen')).visible, false, 'the canvas still shows');
         assert.ok(game.console.some(({ type, text }) => type === 'error' && text === 'plonko: the game stopped: a fault made by the test'),
             game.consoleText());
         await assertKeysAndButtonsArePagesOwn(game);

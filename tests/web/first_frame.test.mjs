@@ -4,29 +4,29 @@
 import assert from 'node:assert/strict';
 import test from 'node:test';
 
-import { GamePage, TEST_TIMEOUT_MS, sharedBrowser } from './lib/session.mjs';
+import { GamePage, TEST_OPTIONS, sharedEngine } from './lib/session.mjs';
 import { SPAWN_COLUMN, recognisePreview } from './lib/pieces.mjs';
 import {
     CELL, NEXT_LABEL_Y, SCORE_LABEL_Y, STATE_LABEL_Y, WINDOW_HEIGHT, WINDOW_WIDTH, colour, panelMismatch,
     playfieldMismatch, previewCells, showsText, squareIs, squaresOf,
 } from './lib/screen.mjs';
 
-const shared = sharedBrowser(test);
+const shared = sharedEngine(test);
 
 // The page as served titled otherwise, so that the title seen is the one the game gives it.
 const SERVED_TITLE = 'A page still loading';
-async function servedWithAnotherTitle(route) {
-    const response = await route.fetch();
-    const page = await response.text();
+async function servedWithAnotherTitle(forward) {
+    const response = await forward();
+    const page = response.body.toString('utf8');
     assert.match(page, /<title>Plonko<\/title>/);
-    await route.fulfill({ response, body: page.replace(/<title>Plonko<\/title>/, `<title>${SERVED_TITLE}</title>`) });
+    return { ...response, body: page.replace(/<title>Plonko<\/title>/, `<title>${SERVED_TITLE}</title>`) };
 }
 
-test('the first frame shows the grid, a piece, the preview and the labels', { timeout: TEST_TIMEOUT_MS }, async () => {
+test('the first frame shows the grid, a piece, the preview and the labels', TEST_OPTIONS, async () => {
     const opened = Date.now();
-    const game = await GamePage.open(shared.browser, shared.server.url, { routes: { [shared.server.url]: servedWithAnotherTitle } });
+    const game = await GamePage.open(shared, { answers: { '/': servedWithAnotherTitle } });
     try {
-        assert.equal(await game.page.title(), 'Plonko');
+        assert.equal(await game.title(), 'Plonko');
         const frame = await game.waitForFrame((picture) =>
             GamePage.unturnedPiece(picture) !== null && recognisePreview(previewCells(picture)) !== null);
         assert.ok(frame, `no piece and preview showed: ${await game.showing()}`);
@@ -46,11 +46,11 @@ test('the first frame shows the grid, a piece, the preview and the labels', { ti
 
         // The keyboard's focus is on the game from the start, and comes back to it on a click,
         // on the game or anywhere else on the page.
-        assert.equal(await game.page.evaluate(() => document.activeElement?.id), 'screen');
+        assert.equal(await game.evaluate(() => document.activeElement?.id), 'screen');
         for (const clicked of ['#screen', '.legend']) {
-            await game.page.evaluate(() => document.activeElement.blur());
-            await game.page.click(clicked);
-            assert.equal(await game.page.evaluate(() => document.activeElement?.id), 'screen', `after a click on ${clicked}`);
+            await game.evaluate(() => document.activeElement.blur());
+            await game.click(clicked);
+            assert.equal(await game.evaluate(() => document.activeElement?.id), 'screen', `after a click on ${clicked}`);
         }
         assert.deepEqual(game.errors, []);
     } finally {
@@ -61,14 +61,22 @@ test('the first frame shows the grid, a piece, the preview and the labels', { ti
 // Each canvas pixel covers a whole number of device pixels, without smoothing, whatever the
 // screen's ratio of device pixels to CSS pixels: the page as the screen shows it, in device
 // pixels, holds each pixel of the canvas as a square block of its colour.
+// An engine whose driver cannot set a ratio (WebKitGTK's runs at the virtual screen's whole
+// scale) skips the ratios it cannot make, saying so.
 for (const deviceScaleFactor of [1, 1.25, 1.5, 2, 3]) {
-    test(`the canvas is crisp at a device pixel ratio of ${deviceScaleFactor}`, { timeout: TEST_TIMEOUT_MS }, async () => {
-        const game = await GamePage.open(shared.browser, shared.server.url,
+    test(`the canvas is crisp at a device pixel ratio of ${deviceScaleFactor}`, TEST_OPTIONS, async (t) => {
+        const can = shared.engine.can.deviceScaleFactor;
+        if (deviceScaleFactor !== 1 && (can === false || (can === 'whole' && !Number.isInteger(deviceScaleFactor)))) {
+            t.skip(`${shared.engine.name}'s driver cannot make a device pixel ratio of ${deviceScaleFactor}`);
+            return;
+        }
+        const game = await GamePage.open(shared,
             { deviceScaleFactor, viewport: { width: 1280, height: 900 } });
         try {
+            assert.equal(await game.evaluate(() => devicePixelRatio), deviceScaleFactor, 'not the ratio asked for');
             assert.ok(await game.waitForPiece(), await game.showing());
             await game.togglePause(true);  // the frame then stays as it is
-            const size = await game.page.evaluate(() => {
+            const size = await game.evaluate(() => {
                 const box = document.getElementById('screen').getBoundingClientRect();
                 return { width: box.width * devicePixelRatio, height: box.height * devicePixelRatio };
             });
@@ -80,7 +88,7 @@ for (const deviceScaleFactor of [1, 1.25, 1.5, 2, 3]) {
             assert.ok(Math.abs(size.width - scale * WINDOW_WIDTH) < 0.5, `${seen}: not a whole scale across`);
             assert.ok(Math.abs(size.height - scale * WINDOW_HEIGHT) < 0.5, `${seen}: not ${scale} times ${WINDOW_HEIGHT} down`);
 
-            const shot = await game.page.screenshot({ scale: 'device' });
+            const shot = await game.screenshot();
             assert.equal(await blockMismatch(game, shot, scale), '');
         } finally {
             await game.close();
@@ -91,7 +99,7 @@ for (const deviceScaleFactor of [1, 1.25, 1.5, 2, 3]) {
 // Where the screenshot of the page, in device pixels, differs from the canvas's pixels each made
 // a square of scale by scale; '' where it does not.
 function blockMismatch(game, shot, scale) {
-    return game.page.evaluate(async ([base64, scale]) => {
+    return game.evaluate(async ([base64, scale]) => {
         const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
         const bitmap = await createImageBitmap(new Blob([bytes], { type: 'image/png' }),
             { colorSpaceConversion: 'none', premultiplyAlpha: 'none' });

@@ -7,7 +7,7 @@ import assert from 'node:assert/strict';
 import { setTimeout as sleep } from 'node:timers/promises';
 import test from 'node:test';
 
-import { GamePage, GENEROUS_WAIT_MS, TEST_TIMEOUT_MS, sharedBrowser } from './lib/session.mjs';
+import { GamePage, GENEROUS_WAIT_MS, TEST_OPTIONS, sharedEngine } from './lib/session.mjs';
 import { recognisePreview } from './lib/pieces.mjs';
 import { bestPlacement, fullRows } from './lib/row_filler.mjs';
 import { pretendVisibility } from './lib/seeming_hidden.mjs';
@@ -18,13 +18,14 @@ import {
 } from './lib/screen.mjs';
 
 // The browser keeps a page it navigates away from, hidden and frozen, and shows it again on
-// Back: a headless browser's one way of hiding a page and showing it again.
-const shared = sharedBrowser(test, { ignoreDefaultArgs: ['--disable-back-forward-cache'] });
+// Back: a headless browser's one way of hiding a page and showing it again (playwright keeps
+// Chromium from keeping pages unless told).
+const shared = sharedEngine(test, { backForwardCache: true });
 
 const GRAVITY_INTERVAL_S = 0.5;
 
 async function withGame(options, body) {
-    const game = await GamePage.open(shared.browser, shared.server.url, options);
+    const game = await GamePage.open(shared, options);
     try {
         assert.ok(await game.waitForPiece(), `no piece showed: ${await game.showing()}`);
         await body(game);
@@ -75,7 +76,7 @@ async function bringAPieceToCompleteARow(game) {
     assert.fail('no row filled up');
 }
 
-test('a row filled by a piece that gravity locks writes "Lines cleared: 1" on the console', { timeout: TEST_TIMEOUT_MS }, () =>
+test('a row filled by a piece that gravity locks writes "Lines cleared: 1" on the console', TEST_OPTIONS, () =>
     withGame({}, async (game) => {
         await game.togglePause(true);
         const rows = await bringAPieceToCompleteARow(game);
@@ -104,7 +105,7 @@ const gameOverShows = (picture) => showsText(picture, STATE_LABEL_Y) && playfiel
 // from "Game Over" to the new game is counted in the game's own frames, whatever the machine's
 // speed: three more gravity steps see the stack over the top before the game starts again, 1.5 s
 // of frames, give or take the part of a frame that each step leaves over.
-test('a stack to the top ends the game, and a new one follows by itself 1.5 s later', { timeout: TEST_TIMEOUT_MS }, () =>
+test('a stack to the top ends the game, and a new one follows by itself 1.5 s later', TEST_OPTIONS, () =>
     withGame({ init: drivenClock }, async (game) => {
         const first = await game.frame();
         await holdClock(game);
@@ -156,23 +157,25 @@ test('a stack to the top ends the game, and a new one follows by itself 1.5 s la
         assert.equal(labelPixels(fresh, SCORE_LABEL_Y), labelPixels(first, SCORE_LABEL_Y), 'the score is not 0 again');
     }));
 
-test('a page hidden for a few seconds comes back as it was, with no burst of steps', { timeout: TEST_TIMEOUT_MS }, () =>
+test('a page hidden for a few seconds comes back as it was, with no burst of steps', TEST_OPTIONS, () =>
     withGame({ init: recordVisibility }, async (game) => {
         const before = await game.frame();
         const piece = GamePage.unturnedPiece(before);
         assert.ok(piece, await game.showing());
 
-        await game.page.evaluate(() => { window.keptFromBefore = true; });
-        await game.page.goto('about:blank');
+        await game.evaluate(() => { window.keptFromBefore = true; });
+        await game.goto('about:blank');
         await sleep(4000);
-        await game.page.goBack({ waitUntil: 'commit' });
+        await game.evaluate(() => history.back());
         // Back, the page is either the one kept or a new load of it, without the mark.
-        const back = await game.page.waitForFunction(() => {
+        const back = await game.waitFor((url) => {
+            if (location.href !== url) return null;  // not back yet
             if (window.keptFromBefore !== true) return { kept: false };
             return window.visibilitySeen.includes('pageshow persisted') && { kept: true };
-        }, null, { timeout: GENEROUS_WAIT_MS, polling: 20 }).then((handle) => handle.jsonValue());
+        }, game.url);
+        assert.ok(back, 'the page did not come back');
         assert.ok(back.kept, 'the page was not kept while away, but loaded again');
-        const marks = await game.page.evaluate(() => window.visibilityMarks);
+        const marks = await game.evaluate(() => window.visibilityMarks);
         assert.deepEqual(marks.map(({ state }) => state), ['hidden', 'visible'], 'the page was not hidden and shown');
         const awayS = (marks[1].at - marks[0].at) / 1000;
         assert.ok(awayS >= 3.5, `hidden for only ${awayS} s`);
@@ -198,9 +201,9 @@ test('a page hidden for a few seconds comes back as it was, with no burst of ste
 // A hidden tab whose timers still run, as a browser's is, slowed down: the page seems hidden to
 // its scripts (a headless browser never hides a tab itself) for a few seconds, hidden just as a
 // gravity step is shown, so that gravity had next to no time of its own when it was.
-test('a page that seems hidden while its timers run stands still, and goes on after as it was', { timeout: TEST_TIMEOUT_MS }, () =>
+test('a page that seems hidden while its timers run stands still, and goes on after as it was', TEST_OPTIONS, () =>
     withGame({ init: pretendVisibility }, async (game) => {
-        const { lastUnchangedAt, hiddenAt } = await game.page.evaluate(() => new Promise((resolve) => {
+        const { lastUnchangedAt, hiddenAt } = await game.evaluate(() => new Promise((resolve) => {
             const canvas = document.getElementById('screen');
             const context = canvas.getContext('2d');
             const shown = () => context.getImageData(0, 0, canvas.width, canvas.height).data;
@@ -230,7 +233,7 @@ test('a page that seems hidden while its timers run stands still, and goes on af
                 `${playfieldCells(picture, colour.GREEN)}, was ${playfieldCells(atHiding, colour.GREEN)}`);
             await sleep(50);
         }
-        const shownAt = await game.page.evaluate(() => window.seemHidden(false));
+        const shownAt = await game.evaluate(() => window.seemHidden(false));
 
         // What gravity can have gathered since the step before hiding: the time shown before
         // hiding, and the part of a frame that the step left over (a frame's length, with room
@@ -278,8 +281,8 @@ function recordVisibility() {
 // Every frame of a slow machine runs past its 1/30 s (the page's clock made to leap ahead at
 // each reading): the wait at a frame's end must still give the browser its turn, or the page
 // would never paint, take a key or answer again.
-test('a page whose frames all run long still answers, and the game goes on in it', { timeout: TEST_TIMEOUT_MS }, async () => {
-    const game = await GamePage.open(shared.browser, shared.server.url, {
+test('a page whose frames all run long still answers, and the game goes on in it', TEST_OPTIONS, async () => {
+    const game = await GamePage.open(shared, {
         init: () => {
             const realNow = performance.now.bind(performance);
             let ahead = 0;
@@ -290,8 +293,8 @@ test('a page whose frames all run long still answers, and the game goes on in it
         },
     });
     try {
-        const answer = game.page.evaluate(() => document.title).catch(() => null);
-        const answered = await Promise.race([answer, sleep(GENEROUS_WAIT_MS).then(() => null)]);
+        const answer = game.evaluate(() => document.title).catch(() => null);
+        const answered = await Promise.race([answer, sleep(GENEROUS_WAIT_MS, null, { ref: false })]);
         assert.equal(answered, 'Plonko', 'the page stopped answering: the game never gave the browser a turn');
         const before = playfieldCells(await game.frame(), colour.GREEN);
         const later = await game.waitForFrame((picture) => !playfieldCells(picture, colour.GREEN).equals(before));

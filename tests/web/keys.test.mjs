@@ -11,21 +11,21 @@ import assert from 'node:assert/strict';
 import { setTimeout as sleep } from 'node:timers/promises';
 import test from 'node:test';
 
-import { GamePage, TEST_TIMEOUT_MS, sharedBrowser } from './lib/session.mjs';
+import { GamePage, TEST_OPTIONS, sharedEngine } from './lib/session.mjs';
 import { drivenClock, holdClock, stepFrame } from './lib/driven_clock.mjs';
 import { pretendVisibility } from './lib/seeming_hidden.mjs';
 import { leftmost, lowest, recognisePreview, rightmost } from './lib/pieces.mjs';
 import { dropped } from './lib/row_filler.mjs';
 import { COLUMNS, Cells, ROWS, STATE_LABEL_Y, colour, playfieldCells, previewCells, showsText } from './lib/screen.mjs';
 
-const shared = sharedBrowser(test);
+const shared = sharedEngine(test);
 
 // Long enough for several frames at 30 a second, to see that a held key moves nothing more.
 const A_FEW_FRAMES_MS = 300;
 
 // The game open, with its first piece in view, and paused.
 async function pausedGame(options) {
-    const game = await GamePage.open(shared.browser, shared.server.url, options);
+    const game = await GamePage.open(shared, options);
     assert.ok(await game.waitForPiece(), `no piece showed: ${await game.showing()}`);
     await game.togglePause(true);
     return game;
@@ -51,8 +51,15 @@ async function hold(game, code, expected, goneFurther) {
     assert.ok(await game.pieceShows(expected.cells(), 1000), `${code} held, ${goneFurther}: ${await game.showing()}`);
 }
 
-test('the arrows move and turn the piece, held ones every frame, and stop at the walls', { timeout: TEST_TIMEOUT_MS }, () =>
+// Where the engine's driver gives no event for a key pressed again while it is down, the
+// system's repeats are made in the page (GamePage.repeat) and the test says so.
+const tellRepeats = (t, game) => {
+    if (!game.driverRepeatsKeys) t.diagnostic(`${game.engine.name}: a held key's repeats are made in the page`);
+};
+
+test('the arrows move and turn the piece, held ones every frame, and stop at the walls', TEST_OPTIONS, (t) =>
     withGame({}, async (game) => {
+        tellRepeats(t, game);
         let piece = GamePage.unturnedPiece(await game.frame());
         assert.ok(piece);
 
@@ -75,7 +82,7 @@ test('the arrows move and turn the piece, held ones every frame, and stop at the
         await game.press('ArrowUp');
         assert.ok(await game.pieceShows(piece.cells()), `after Up: ${await game.showing()}`);
         for (let repeat = 0; repeat < 5; ++repeat) {
-            await game.press('ArrowUp');  // a key down while down is the system's repeat
+            await game.repeat('ArrowUp');
             await sleep(50);
         }
         await game.release('ArrowUp');
@@ -91,7 +98,7 @@ test('the arrows move and turn the piece, held ones every frame, and stop at the
         assert.ok(showsText(await game.frame(), STATE_LABEL_Y), '"Paused" went');
     }));
 
-test('a tap within one frame moves or turns the piece once', { timeout: TEST_TIMEOUT_MS }, () =>
+test('a tap within one frame moves or turns the piece once', TEST_OPTIONS, () =>
     withGame({}, async (game) => {
         let piece = GamePage.unturnedPiece(await game.frame());
         for (const [code, next] of [['ArrowLeft', (p) => p.moved(-1, 0)], ['ArrowRight', (p) => p.moved(1, 0)],
@@ -104,8 +111,9 @@ test('a tap within one frame moves or turns the piece once', { timeout: TEST_TIM
         }
     }));
 
-test('Space drops the piece and the next one appears; P stops and restarts gravity', { timeout: TEST_TIMEOUT_MS }, () =>
+test('Space drops the piece and the next one appears; P stops and restarts gravity', TEST_OPTIONS, (t) =>
     withGame({}, async (game) => {
+        tellRepeats(t, game);
         let filled = new Cells();
         for (let drop = 0; drop < 3; ++drop) {
             const before = await game.frame();
@@ -119,7 +127,7 @@ test('Space drops the piece and the next one appears; P stops and restarts gravi
                 await game.press('Space');
                 for (let repeat = 0; repeat < 5; ++repeat) {
                     await sleep(50);
-                    await game.press('Space');  // a key down while down is the system's repeat
+                    await game.repeat('Space');
                 }
                 await game.release('Space');
             } else {
@@ -151,15 +159,16 @@ test('Space drops the piece and the next one appears; P stops and restarts gravi
         assert.ok(fell && fell.x === GamePage.unturnedPiece(still).x, `not a fall: ${playfieldCells(moved, colour.GREEN)}`);
     }));
 
-test('the arrows and Space do not scroll the page, and they and F12 alone are kept from the browser', { timeout: TEST_TIMEOUT_MS }, () =>
-    // A window smaller than the page, so that it could scroll.
-    withGame({ viewport: { width: 240, height: 200 } }, async (game) => {
-        const room = await game.page.evaluate(() => ({
+test('the arrows and Space do not scroll the page, and they and F12 alone are kept from the browser', TEST_OPTIONS, () =>
+    // A window smaller than the page, so that it could scroll (300 wide: MiniBrowser's window
+    // holds a page 290 wide at least).
+    withGame({ viewport: { width: 300, height: 200 } }, async (game) => {
+        const room = await game.evaluate(() => ({
             down: document.scrollingElement.scrollHeight - innerHeight,
             across: document.scrollingElement.scrollWidth - innerWidth,
         }));
         assert.ok(room.down > 0 && room.across > 0, `the page cannot scroll in its window: ${JSON.stringify(room)}`);
-        const scrolled = () => game.page.evaluate(() => [scrollX, scrollY]);
+        const scrolled = () => game.evaluate(() => [scrollX, scrollY]);
         const before = await scrolled();  // where taking the focus may have brought it
         for (const code of ['ArrowDown', 'Space', 'ArrowRight', 'ArrowDown']) {
             await game.tap(code);
@@ -178,23 +187,27 @@ test('the arrows and Space do not scroll the page, and they and F12 alone are ke
         assert.deepEqual(kept, ['ArrowDown', 'ArrowUp', 'ArrowLeft', 'ArrowRight', 'Space', 'F12']);
     }));
 
-test('focus lost with Left held: the piece stops', { timeout: TEST_TIMEOUT_MS }, () =>
+test('focus lost with Left held: the piece stops', TEST_OPTIONS, (t) =>
     withGame({}, async (game) => {
-        // The page's focus as the browser has it: another page in front takes it away.
-        const session = await game.context.newCDPSession(game.page);
-        await session.send('Emulation.setFocusEmulationEnabled', { enabled: false });
-
         let piece = GamePage.unturnedPiece(await game.frame());
         piece = piece.moved(-leftmost(piece.cells()), 0);
         await game.press('ArrowLeft');
         assert.ok(await game.pieceShows(piece.cells()), `Left held: ${await game.showing()}`);
 
-        const other = await game.context.newPage();
-        await other.bringToFront();
-        assert.ok(await game.page.waitForFunction(() => !document.hasFocus(), null, { timeout: 10_000 }));
-        await other.keyboard.up('ArrowLeft');  // Left let go where the game does not see it
-        await game.page.bringToFront();
-        assert.ok(await game.page.waitForFunction(() => document.hasFocus(), null, { timeout: 10_000 }));
+        let other = null;
+        if (game.canMoveFocus) {
+            // The page's focus as the browser has it: another window in front takes it away,
+            // and the page stays shown (so that it is the lost focus alone that lets Left go).
+            other = await game.focusAnotherWindow();
+            assert.equal(await game.evaluate(() => document.visibilityState), 'visible');
+            await other.keyUp('ArrowLeft');  // Left let go where the game does not see it
+            await game.focusBack();
+        } else {
+            // This engine's driver cannot move the browser's focus: the page is told as the
+            // browser tells it, by the window's blur, and Left is never let go where it sees it.
+            t.diagnostic(`${game.engine.name}: the focus is lost by the window's blur event, made in the page`);
+            await game.evaluate(() => dispatchEvent(new FocusEvent('blur')));
+        }
 
         // Right moves it away from the wall; a Left still held would bring it back every frame.
         await game.tapWithinFrame('ArrowRight');
@@ -202,18 +215,18 @@ test('focus lost with Left held: the piece stops', { timeout: TEST_TIMEOUT_MS },
         assert.ok(await game.pieceShows(piece.cells()), `after Right: ${await game.showing()}`);
         await sleep(A_FEW_FRAMES_MS);
         assert.ok(await game.pieceShows(piece.cells(), 1000), `Left still acts after the focus came back: ${await game.showing()}`);
-        await other.close();
+        await other?.close();
     }));
 
 // Hidden, the page lets every key go as it hides, before anything that comes while it is hidden:
 // a key held as it hides acts once and no more, one that goes down after it is held. (The page
 // seems hidden to its scripts, and keys still reach it meanwhile.)
-test('a page that hides lets every key go as it hides', { timeout: TEST_TIMEOUT_MS }, () =>
+test('a page that hides lets every key go as it hides', TEST_OPTIONS, () =>
     withGame({ init: pretendVisibility }, async (game) => {
         let piece = GamePage.unturnedPiece(await game.frame());
         // Each is a list of what happens in one task of the page: the page hides or shows, or a
         // key goes down (and never comes up).
-        const happen = (steps) => game.page.evaluate((steps) => {
+        const happen = (steps) => game.evaluate((steps) => {
             for (const step of steps) {
                 if (step === 'hide' || step === 'show') {
                     window.seemHidden(step === 'hide');
@@ -239,7 +252,7 @@ test('a page that hides lets every key go as it hides', { timeout: TEST_TIMEOUT_
 // The keys are read after the frame's wait, the last thing before the pass that acts on them: a
 // key pressed while the game waits out a frame acts in the very next frame. The page's clock
 // stands still but for one frame at a time, so that "the next frame" is exactly one.
-test('a key pressed while the game waits out a frame acts in the very next frame', { timeout: TEST_TIMEOUT_MS }, () =>
+test('a key pressed while the game waits out a frame acts in the very next frame', TEST_OPTIONS, () =>
     withGame({ init: drivenClock }, async (game) => {
         const piece = GamePage.unturnedPiece(await game.frame());
         await holdClock(game);

@@ -1,7 +1,10 @@
 // The page as a web app: after one visit it plays with no network at all, from what its worker
 // keeps; a new build put on the host replaces the old one whole at a later visit, never a file
 // of one build with a file of the other; and Chromium's own check finds it installable, with
-// icons of the sizes its manifest claims.
+// icons of the sizes its manifest claims. These are Chromium's: going offline and the check
+// are its DevTools protocol's. The page is served as the build made it, straight from the
+// static server (the worker keeps only the build's own files), and its console is Chromium's
+// driver's own.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { appendFileSync, cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
@@ -10,16 +13,25 @@ import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import test from 'node:test';
 
-import { GENEROUS_WAIT_MS, GamePage, TEST_TIMEOUT_MS, pageFolder, sharedBrowser } from './lib/session.mjs';
+import { ENGINE, GENEROUS_WAIT_MS, GamePage, TEST_OPTIONS, pageFolder, sharedEngine } from './lib/session.mjs';
 import { launchWithProfile } from '../../scripts/lib/browser.mjs';
 import { startServer } from '../../scripts/lib/static_server.mjs';
 
-const shared = sharedBrowser(test);
+const shared = sharedEngine(test);
+const CHROMIUMS = { ...TEST_OPTIONS, skip: TEST_OPTIONS.skip || (ENGINE !== 'chromium' && 'going offline and the install check are Chromium\'s DevTools protocol\'s') };
+
+// A game in a Chromium tab, with what its console says as Chromium's driver tells it.
+function gameIn(tab) {
+    const told = { console: [], errors: [], downloads: [], close: async () => {} };
+    tab.page.on('console', (message) => told.console.push({ type: message.type(), text: message.text() }));
+    tab.page.on('pageerror', (error) => told.errors.push(String(error)));
+    return new GamePage(shared.engine, tab, told);
+}
 const ROOT = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
 
 // Until the page's worker is active, its files kept.
 async function workerReady(game) {
-    await game.page.evaluate(() => navigator.serviceWorker.ready.then(() => true));
+    await game.evaluate(() => navigator.serviceWorker.ready.then(() => true));
 }
 
 async function playsAKey(game) {
@@ -30,19 +42,22 @@ async function playsAKey(game) {
     assert.ok(await game.pieceShows(piece.moved(1, 0).cells()), `Right did not move the piece: ${await game.showing()}`);
 }
 
-test('after one visit the game plays with no network at all', { timeout: TEST_TIMEOUT_MS }, async () => {
+test('after one visit the game plays with no network at all', CHROMIUMS, async () => {
     const server = await startServer(pageFolder());
-    const game = await GamePage.open(shared.browser, server.url);
+    const game = gameIn(await shared.engine.newTab());
     try {
+        await game.goto(server.url);
+        assert.ok(await game.waitForConsole((message) => message.text.startsWith('INFO: window "Plonko" open')),
+            `no first frame; the console:\n${game.consoleText()}`);
         await workerReady(game);
         // No network: the browser offline, and the host gone as well.
-        await game.context.setOffline(true);
+        await game.tab.context.setOffline(true);
         await server.stop();
         game.console.length = 0;
-        await game.page.reload();
+        await game.tab.page.reload();
         assert.ok(await game.waitForConsole((message) => message.text.startsWith('INFO: window "Plonko" open')),
             `no first frame offline; the console:\n${game.consoleText()}`);
-        assert.ok(await game.page.evaluate(() => navigator.serviceWorker.controller !== null), 'no worker served the page');
+        assert.ok(await game.evaluate(() => navigator.serviceWorker.controller !== null), 'no worker served the page');
         await playsAKey(game);
     } finally {
         await game.close();
@@ -54,7 +69,7 @@ test('after one visit the game plays with no network at all', { timeout: TEST_TI
 // JavaScript and its wasm each carry a mark of the second build (the wasm in a section of its
 // own, which the program ignores).
 async function buildsSeen(game) {
-    return game.page.evaluate(async () => {
+    return game.evaluate(async () => {
         const text = async (file) => (await fetch(file)).text();
         const bytes = new Uint8Array(await (await fetch('plonko.wasm')).arrayBuffer());
         return {
@@ -79,14 +94,15 @@ function buildAgain(folder) {
         '-P', path.join(ROOT, 'cmake/web_app_worker.cmake')]);
 }
 
-test('a new build on the host replaces the old one whole at a later visit', { timeout: TEST_TIMEOUT_MS }, async () => {
+test('a new build on the host replaces the old one whole at a later visit', CHROMIUMS, async () => {
     const folder = mkdtempSync(path.join(tmpdir(), 'plonko-builds-'));
     cpSync(pageFolder(), folder, { recursive: true });
     const server = await startServer(folder);
-    const context = await shared.browser.newContext();
+    // Every visit a tab of one context, which the worker's registration is kept in.
+    const first = await shared.engine.newTab();
     const visit = async () => {
-        const game = new GamePage(context, await context.newPage());
-        await game.page.goto(server.url);
+        const game = gameIn(await first.newWindowBeside());
+        await game.goto(server.url);
         assert.ok(await game.waitForConsole((message) => message.text.startsWith('INFO: window "Plonko" open')),
             `no first frame; the console:\n${game.consoleText()}`);
         return game;
@@ -94,13 +110,13 @@ test('a new build on the host replaces the old one whole at a later visit', { ti
     try {
         let game = await visit();
         await workerReady(game);
-        await game.page.close();
+        await game.tab.close();
 
         buildAgain(folder);
         // The visit after the new build is still the old one's, whole, while the new worker
         // keeps the new files.
         game = await visit();
-        assert.ok(await game.page.evaluate(async () => {
+        assert.ok(await game.evaluate(async () => {
             const registration = await navigator.serviceWorker.getRegistration();
             await registration.update();
             return new Promise((resolve) => {
@@ -109,7 +125,7 @@ test('a new build on the host replaces the old one whole at a later visit', { ti
             });
         }), 'the new build\'s worker never got ready');
         assert.deepEqual(await buildsSeen(game), { page: 'first', script: 'first', program: 'first' });
-        await game.page.close();
+        await game.tab.close();
 
         // Once no page of the old build is open, the new worker takes over; a visit or two later
         // (it may take a moment), the page is the new build's, whole.
@@ -121,30 +137,31 @@ test('a new build on the host replaces the old one whole at a later visit', { ti
             assert.equal(builds.size, 1, `files of two builds in one visit: ${JSON.stringify(seen)}`);
             if (builds.has('second')) break;
             assert.ok(Date.now() < deadline, 'the new build never replaced the old one');
-            await game.page.close();
+            await game.tab.close();
         }
         await playsAKey(game);
         assert.deepEqual(game.errors, []);
     } finally {
-        await context.close();
+        await first.close();
         await server.stop();
         rmSync(folder, { recursive: true, force: true });
     }
 });
 
-test('Chromium finds the page installable; the icons are the sizes the manifest says', { timeout: TEST_TIMEOUT_MS }, async () => {
+test('Chromium finds the page installable; the icons are the sizes the manifest says', CHROMIUMS, async () => {
     // A private window's page is never installable: a browser with a profile of its own.
     const profile = mkdtempSync(path.join(tmpdir(), 'plonko-profile-'));
     const context = await launchWithProfile(profile);
-    const game = new GamePage(context, context.pages()[0] ?? await context.newPage());
+    const server = await startServer(pageFolder());
     try {
-        await game.page.goto(shared.server.url);
-        await workerReady(game);
-        const session = await game.context.newCDPSession(game.page);
+        const page = context.pages()[0] ?? await context.newPage();
+        await page.goto(server.url);
+        await page.evaluate(() => navigator.serviceWorker.ready.then(() => true));
+        const session = await context.newCDPSession(page);
         const { installabilityErrors } = await session.send('Page.getInstallabilityErrors');
         assert.deepEqual(installabilityErrors, []);
 
-        const found = await game.page.evaluate(async () => {
+        const found = await page.evaluate(async () => {
             const manifestLink = document.querySelector('link[rel="manifest"]');
             const answer = await fetch(manifestLink.href);
             const manifest = await answer.json();
@@ -173,6 +190,7 @@ test('Chromium finds the page installable; the icons are the sizes the manifest 
         assert.equal(found.theme, found.manifest.theme_color);
     } finally {
         await context.close();
+        await server.stop();
         rmSync(profile, { recursive: true, force: true });
     }
 });

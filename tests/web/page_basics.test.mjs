@@ -6,85 +6,94 @@ import assert from 'node:assert/strict';
 import { setTimeout as sleep } from 'node:timers/promises';
 import test from 'node:test';
 
-import { GamePage, TEST_TIMEOUT_MS, sharedBrowser } from './lib/session.mjs';
+import { ENGINE, ENGINES_RECORDING_WEBM, GamePage, TEST_OPTIONS, sharedEngine } from './lib/session.mjs';
 import { colour, playfieldCells } from './lib/screen.mjs';
 
-const shared = sharedBrowser(test);
+const shared = sharedEngine(test);
 
-const loadingShown = (game) => game.page.locator('#loading').isVisible();
-
-test('"Loading…" stands over the game until its first frame', { timeout: TEST_TIMEOUT_MS }, async () => {
-    const context = await shared.browser.newContext();
-    const page = await context.newPage();
-    const game = new GamePage(context, page);
+test('"Loading…" stands over the game until its first frame', TEST_OPTIONS, async () => {
+    // The program held back, as a slow network holds it.
+    let letThrough;
+    const held = new Promise((resolve) => { letThrough = resolve; });
+    const game = await GamePage.open(shared, {
+        firstFrame: false,
+        answers: {
+            '/plonko.wasm': async (forward) => {
+                await held;
+                return forward();
+            },
+        },
+    });
     try {
-        // The program held back, as a slow network holds it.
-        let letThrough;
-        const held = new Promise((resolve) => { letThrough = resolve; });
-        await page.route('**/plonko.wasm', async (route) => {
-            await held;
-            await route.continue();
-        });
-        await page.goto(shared.server.url);
-        const loading = page.locator('#loading');
-        assert.equal(await loading.textContent(), 'Loading…');
-        assert.ok(await loading.isVisible(), '"Loading…" does not show while the game loads');
-        const [text, canvas] = await Promise.all([loading.boundingBox(), page.locator('#screen').boundingBox()]);
+        const loading = await game.element('#loading');
+        assert.equal(loading.text, 'Loading…');
+        assert.ok(loading.visible, '"Loading…" does not show while the game loads');
+        const [text, canvas] = [loading.box, (await game.element('#screen')).box];
         assert.ok(text.x >= canvas.x && text.x + text.width <= canvas.x + canvas.width &&
             text.y >= canvas.y && text.y + text.height <= canvas.y + canvas.height, '"Loading…" is not where the game will be');
         letThrough();
         assert.ok(await game.waitForPiece(), await game.showing());
-        assert.equal(await loadingShown(game), false, '"Loading…" stayed after the first frame');
+        assert.equal((await game.element('#loading')).visible, false, '"Loading…" stayed after the first frame');
     } finally {
-        await context.close();
+        letThrough();
+        await game.close();
     }
 });
 
-test('where the program cannot load, the failure takes the place of "Loading…"', { timeout: TEST_TIMEOUT_MS }, async () => {
-    const context = await shared.browser.newContext();
-    const page = await context.newPage();
+test('where the program cannot load, the failure takes the place of "Loading…"', TEST_OPTIONS, async () => {
+    const game = await GamePage.open(shared, {
+        firstFrame: false,
+        answers: { '/plonko.wasm': () => ({ status: 404, headers: { 'content-type': 'text/plain' }, body: 'not here' }) },
+    });
     try {
-        await page.route('**/plonko.wasm', (route) => route.fulfill({ status: 404, body: 'not here' }));
-        await page.goto(shared.server.url);
-        await page.locator('#message').waitFor({ state: 'visible' });
-        assert.equal(await page.locator('#loading').isVisible(), false);
+        await game.waitForVisible('#message');
+        assert.equal((await game.element('#loading')).visible, false);
     } finally {
-        await context.close();
+        await game.close();
     }
 });
 
-test('with JavaScript off, the page says that the game needs it', { timeout: TEST_TIMEOUT_MS }, async () => {
-    const context = await shared.browser.newContext({ javaScriptEnabled: false });
-    const page = await context.newPage();
-    try {
-        await page.goto(shared.server.url);
-        const said = await page.locator('main').innerText();
-        assert.match(said, /needs JavaScript/);
-        for (const hidden of ['#screen', '#loading', '#screenshot', '#record']) {
-            assert.equal(await page.locator(hidden).isVisible(), false, `${hidden} shows with JavaScript off`);
+// The page's scripts turned off is a setting of Chromium's driver's own (playwright's context);
+// the other drivers have none that a test may set.
+test('with JavaScript off, the page says that the game needs it',
+    { ...TEST_OPTIONS, skip: TEST_OPTIONS.skip || (ENGINE !== 'chromium' && `${ENGINE}'s driver cannot turn JavaScript off`) }, async () => {
+        const game = await GamePage.open(shared, { firstFrame: false, tab: { contextOptions: { javaScriptEnabled: false } } });
+        try {
+            const page = game.tab.page;
+            const said = await page.locator('main').innerText();
+            assert.match(said, /needs JavaScript/);
+            for (const hidden of ['#screen', '#loading', '#screenshot', '#record']) {
+                assert.equal(await page.locator(hidden).isVisible(), false, `${hidden} shows with JavaScript off`);
+            }
+        } finally {
+            await game.close();
         }
-    } finally {
-        await context.close();
-    }
-});
+    });
 
-test('Space and Enter on a focused page button press it and drop no piece', { timeout: TEST_TIMEOUT_MS }, async () => {
-    const game = await GamePage.open(shared.browser, shared.server.url);
+test('Space and Enter on a focused page button press it and drop no piece', TEST_OPTIONS, async () => {
+    const game = await GamePage.open(shared);
     try {
         assert.ok(await game.waitForPiece(), await game.showing());
         await game.togglePause(true);
         const before = playfieldCells(await game.frame(), colour.GREEN);
-        const focused = () => game.page.evaluate(() => document.activeElement?.id);
+        const focused = () => game.evaluate(() => document.activeElement?.id);
 
         await game.tap('Tab');
         assert.equal(await focused(), 'screenshot', 'Tab from the game does not reach "Screenshot"');
-        const download = game.page.waitForEvent('download');
-        await game.tap('Space');
-        assert.equal((await download).suggestedFilename(), 'screenshot000.png');
+        assert.equal((await game.downloaded(() => game.tap('Space'))).name, 'screenshot000.png');
 
-        await game.page.focus('#record');
+        await game.evaluate(() => document.getElementById('record').focus());
+        const since = game.console.length;
         await game.tap('Enter');
-        await game.page.waitForFunction(() => document.getElementById('record').getAttribute('aria-pressed') === 'true');
+        // The button pressed starts a recording, or where the browser cannot record (WebKitGTK
+        // without a WebM encoder), makes the page say that it did not start one.
+        const pressed = await game.waitForConsole(({ text }) => text.startsWith('INFO: recording started: ') ||
+            (!ENGINES_RECORDING_WEBM.includes(ENGINE) && text.startsWith('WARNING: recording not started: ')), undefined, since);
+        assert.ok(pressed, `Enter did not press "Record"; the console:\n${game.consoleText()}`);
+        if (pressed.text.startsWith('INFO')) {
+            assert.ok(await game.waitFor(() => document.getElementById('record').getAttribute('aria-pressed') === 'true'),
+                '"Record" does not show the recording');
+        }
 
         await sleep(300);
         assert.ok(playfieldCells(await game.frame(), colour.GREEN).equals(before), `a key reached the game: ${await game.showing()}`);

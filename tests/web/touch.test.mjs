@@ -2,17 +2,21 @@
 // six buttons under the game, or beside it in landscape, and the game as wide as the screen
 // allows at whole device pixels; the buttons play as the keys do. A desktop with a mouse keeps
 // the legend and shows no buttons. Touches are the browser's own (the DevTools protocol's touch
-// events), one finger or two.
+// events), one finger or two: these tests are Chromium's; the desktop's runs in every engine.
 import assert from 'node:assert/strict';
 import { setTimeout as sleep } from 'node:timers/promises';
 import test from 'node:test';
 
-import { GamePage, TEST_TIMEOUT_MS, sharedBrowser } from './lib/session.mjs';
+import { ENGINE, GamePage, TEST_OPTIONS, sharedEngine } from './lib/session.mjs';
 import { leftmost, rightmost } from './lib/pieces.mjs';
 import { dropped } from './lib/row_filler.mjs';
 import { COLUMNS, Cells, STATE_LABEL_Y, WINDOW_WIDTH, colour, playfieldCells, showsText } from './lib/screen.mjs';
 
-const shared = sharedBrowser(test);
+const shared = sharedEngine(test);
+
+// The phone's screen and its touches are emulated through Chromium's DevTools protocol.
+const ON_A_PHONE = { ...TEST_OPTIONS,
+    skip: TEST_OPTIONS.skip || (ENGINE !== 'chromium' && `a phone's touch screen is emulated through Chromium's DevTools protocol, not ${ENGINE}'s driver`) };
 
 const NAMES = ['Left', 'Right', 'Down', 'Turn', 'Drop', 'Pause'];
 const A_FEW_FRAMES_MS = 300;
@@ -21,16 +25,16 @@ const TAP_MS = 60;
 const HOLD_STARTS_MS = 150;
 
 const phone = (width, height, deviceScaleFactor) =>
-    ({ viewport: { width, height }, deviceScaleFactor, device: { hasTouch: true, isMobile: true } });
+    ({ viewport: { width, height }, deviceScaleFactor, tab: { contextOptions: { hasTouch: true, isMobile: true } } });
 const COMMON_PHONE = phone(390, 844, 3);
 
 // The phone's fingers: touches at the middle of the named buttons, through the browser's own
 // touch input, each finger a number that each event names.
 class Fingers {
     static async on(game) {
-        const fingers = new Fingers(game, await game.context.newCDPSession(game.page));
+        const fingers = new Fingers(game, await game.tab.context.newCDPSession(game.tab.page));
         // When each touch on a button began and ended, by the page's clock, to tell a tap from a hold.
-        await game.page.evaluate(() => {
+        await game.evaluate(() => {
             window.touchTimes = [];
             for (const type of ['pointerdown', 'pointerup']) {
                 document.addEventListener(type, (event) => window.touchTimes.push([type, event.timeStamp]), true);
@@ -46,7 +50,7 @@ class Fingers {
     }
 
     async centre(name) {
-        const box = await this.game.page.getByRole('button', { name, exact: true }).boundingBox();
+        const box = await this.game.tab.page.getByRole('button', { name, exact: true }).boundingBox();
         assert.ok(box, `no "${name}" button in view`);
         return { x: box.x + box.width / 2, y: box.y + box.height / 2 };
     }
@@ -71,11 +75,11 @@ class Fingers {
 
     // A tap on the button; how long it lasted as the page saw it.
     async tap(name) {
-        await this.game.page.evaluate(() => { window.touchTimes = []; });
+        await this.game.evaluate(() => { window.touchTimes = []; });
         await this.put(9, name);
         await sleep(TAP_MS);
         await this.lift(9);
-        const times = await this.game.page.waitForFunction(() => window.touchTimes.length >= 2 && window.touchTimes);
+        const times = await this.game.tab.page.waitForFunction(() => window.touchTimes.length >= 2 && window.touchTimes);
         const [[, began], [, ended]] = await times.jsonValue();
         return ended - began;
     }
@@ -89,7 +93,7 @@ class Fingers {
 
 // The game on a phone, its first piece in view, paused by its own button.
 async function pausedOnPhone(options = COMMON_PHONE) {
-    const game = await GamePage.open(shared.browser, shared.server.url, options);
+    const game = await GamePage.open(shared, options);
     const fingers = await Fingers.on(game);
     assert.ok(await game.waitForPiece(), `no piece showed: ${await game.showing()}`);
     await fingers.tap('Pause');
@@ -124,7 +128,7 @@ async function withPhone(body) {
     }
 }
 
-test('taps move the piece a column, held buttons run it to the walls, Turn turns it once', { timeout: TEST_TIMEOUT_MS }, () =>
+test('taps move the piece a column, held buttons run it to the walls, Turn turns it once', ON_A_PHONE, () =>
     withPhone(async (game, fingers) => {
         let piece = GamePage.unturnedPiece(await game.frame());
         assert.ok(piece, await game.showing());
@@ -145,7 +149,7 @@ test('taps move the piece a column, held buttons run it to the walls, Turn turns
         assert.ok(await game.pieceShows(piece.cells(), 1000), `Turn held turned more than once: ${await game.showing()}`);
     }));
 
-test('Drop drops the piece; Pause stops gravity and shows "Paused", and resumes it', { timeout: TEST_TIMEOUT_MS }, () =>
+test('Drop drops the piece; Pause stops gravity and shows "Paused", and resumes it', ON_A_PHONE, () =>
     withPhone(async (game, fingers) => {
         const piece = GamePage.unturnedPiece(await game.frame());
         await fingers.hold(1, 'Drop', 400);  // held: still one drop
@@ -163,7 +167,7 @@ test('Drop drops the piece; Pause stops gravity and shows "Paused", and resumes 
             'gravity did not resume');
     }));
 
-test('two fingers: Left held while Turn is tapped does both', { timeout: TEST_TIMEOUT_MS }, () =>
+test('two fingers: Left held while Turn is tapped does both', ON_A_PHONE, () =>
     withPhone(async (game, fingers) => {
         let piece = GamePage.unturnedPiece(await game.frame());
         await fingers.put(1, 'Left');
@@ -177,37 +181,37 @@ test('two fingers: Left held while Turn is tapped does both', { timeout: TEST_TI
         assert.ok(await game.pieceShows(piece.cells()), `Left held, Turn tapped: ${await game.showing()}`);
     }));
 
-test('a finger slid off Left lets it go', { timeout: TEST_TIMEOUT_MS }, () =>
+test('a finger slid off Left lets it go', ON_A_PHONE, () =>
     withPhone(async (game, fingers) => {
         let piece = GamePage.unturnedPiece(await game.frame());
         piece = piece.moved(-leftmost(piece.cells()), 0);
         await fingers.put(1, 'Left');
         assert.ok(await game.pieceShows(piece.cells()), `Left held: ${await game.showing()}`);
-        const canvas = await game.page.locator('#screen').boundingBox();
+        const canvas = await game.tab.page.locator('#screen').boundingBox();
         await fingers.slide(1, { x: canvas.x + canvas.width / 2, y: canvas.y + canvas.height / 2 });
         // Right moves it away from the wall; a Left still held would bring it back every frame.
         await tapMovesOnce(game, fingers, 'Right', piece, (p) => p.moved(1, 0));
         await fingers.lift(1);
-        assert.equal(await game.page.getByRole('button', { name: 'Left', exact: true }).evaluate((b) => b.className), '',
+        assert.equal(await game.tab.page.getByRole('button', { name: 'Left', exact: true }).evaluate((b) => b.className), '',
             'Left still shows pressed');
     }));
 
-test('a page that loses the focus with Left held lets it go', { timeout: TEST_TIMEOUT_MS }, () =>
+test('a page that loses the focus with Left held lets it go', ON_A_PHONE, () =>
     withPhone(async (game, fingers) => {
         // The page's focus as the browser has it: another page in front takes it away.
-        const session = await game.context.newCDPSession(game.page);
+        const session = await game.tab.context.newCDPSession(game.tab.page);
         await session.send('Emulation.setFocusEmulationEnabled', { enabled: false });
         let piece = GamePage.unturnedPiece(await game.frame());
         piece = piece.moved(-leftmost(piece.cells()), 0);
         await fingers.put(1, 'Left');
         assert.ok(await game.pieceShows(piece.cells()), `Left held: ${await game.showing()}`);
 
-        const other = await game.context.newPage();
+        const other = await game.tab.context.newPage();
         await other.bringToFront();
-        assert.ok(await game.page.waitForFunction(() => !document.hasFocus(), null, { timeout: 10_000 }));
-        await game.page.bringToFront();
-        assert.ok(await game.page.waitForFunction(() => document.hasFocus(), null, { timeout: 10_000 }));
-        assert.equal(await game.page.locator('button[data-control="left"]').evaluate((b) => b.className), '',
+        assert.ok(await game.tab.page.waitForFunction(() => !document.hasFocus(), null, { timeout: 10_000 }));
+        await game.tab.page.bringToFront();
+        assert.ok(await game.tab.page.waitForFunction(() => document.hasFocus(), null, { timeout: 10_000 }));
+        assert.equal(await game.tab.page.locator('button[data-control="left"]').evaluate((b) => b.className), '',
             'Left still shows pressed');
         // The finger's own end, after the page let it go, changes nothing.
         await fingers.lift(1);
@@ -230,8 +234,8 @@ function watchCanvas() {
 // hold the game's frames while it waits to see whether the touch becomes a gesture of its own
 // (it would for 100 ms). The median of a few touches has room for a loaded machine: a frame is
 // 33 ms.
-test('a touch that stays on a button shows at the next frame', { timeout: TEST_TIMEOUT_MS }, async () => {
-    const game = await GamePage.open(shared.browser, shared.server.url, { ...COMMON_PHONE, init: watchCanvas });
+test('a touch that stays on a button shows at the next frame', ON_A_PHONE, async () => {
+    const game = await GamePage.open(shared, { ...COMMON_PHONE, init: watchCanvas });
     try {
         const fingers = await Fingers.on(game);
         assert.ok(await game.waitForPiece(), await game.showing());
@@ -239,9 +243,9 @@ test('a touch that stays on a button shows at the next frame', { timeout: TEST_T
         await sleep(A_FEW_FRAMES_MS);
         const latencies = [];
         for (let touch = 0; touch < 9; ++touch) {
-            const before = await game.page.evaluate(() => window.framesAt.length);
+            const before = await game.evaluate(() => window.framesAt.length);
             await fingers.put(1, touch % 2 === 0 ? 'Left' : 'Right');
-            const shown = await game.page.waitForFunction((count) => window.framesAt.length > count &&
+            const shown = await game.tab.page.waitForFunction((count) => window.framesAt.length > count &&
                 window.framesAt.find((at) => at > window.touchedAt) - window.touchedAt, before);
             latencies.push(await shown.jsonValue());
             await sleep(HOLD_STARTS_MS / 2);  // still on the button, before it acts every frame
@@ -258,7 +262,7 @@ test('a touch that stays on a button shows at the next frame', { timeout: TEST_T
 
 // The page's layout on a screen: where the game and the buttons stand, in CSS pixels.
 async function layout(game) {
-    return game.page.evaluate((names) => {
+    return game.evaluate((names) => {
         const box = (element) => {
             const r = element.getBoundingClientRect();
             return { left: r.left, top: r.top, right: r.right, bottom: r.bottom, width: r.width, height: r.height };
@@ -293,8 +297,8 @@ const SCREENS = [
 ];
 
 for (const [what, options, width, where] of SCREENS) {
-    test(`on ${what} the game is ${width} CSS pixels wide and crisp, the buttons ${where} it, nothing scrolls`, { timeout: TEST_TIMEOUT_MS }, async () => {
-        const game = await GamePage.open(shared.browser, shared.server.url, options);
+    test(`on ${what} the game is ${width} CSS pixels wide and crisp, the buttons ${where} it, nothing scrolls`, ON_A_PHONE, async () => {
+        const game = await GamePage.open(shared, options);
         try {
             const fingers = await Fingers.on(game);
             assert.ok(await game.waitForPiece(), await game.showing());
@@ -326,13 +330,14 @@ for (const [what, options, width, where] of SCREENS) {
     });
 }
 
-test('a desktop with a mouse shows no touch buttons and the legend as before', { timeout: TEST_TIMEOUT_MS }, async () => {
-    const game = await GamePage.open(shared.browser, shared.server.url, { viewport: { width: 1280, height: 900 } });
+test('a desktop with a mouse shows no touch buttons and the legend as before', TEST_OPTIONS, async () => {
+    const game = await GamePage.open(shared, { viewport: { width: 1280, height: 900 } });
     try {
         const seen = await layout(game);
         assert.equal(seen.legendShown, true);
         for (const name of NAMES) {
-            assert.equal(await game.page.getByRole('button', { name, exact: true }).isVisible(), false, `${name} shows on a desktop`);
+            const button = await game.element(`button[aria-label="${name}"]`);
+            assert.equal(button.visible, false, `${name} shows on a desktop`);
         }
     } finally {
         await game.close();

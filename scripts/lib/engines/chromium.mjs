@@ -57,7 +57,7 @@ export async function launchBrowser({ args = [], ignoreDefaultArgs = [], backFor
 }
 
 // A page of the browser as the contract has it. Besides: `page` and `context`, playwright's
-// own, for Chromium's own tests; newTabBeside, bringToFront and closeAsking, for the browser's
+// own, for Chromium's own tests; newWindowBeside, bringToFront and closeAsking, for the browser's
 // focus and its leave-page question.
 class ChromiumTab {
     constructor(context, page, { ownsContext = true } = {}) {
@@ -94,8 +94,9 @@ class ChromiumTab {
         return this.page.title();
     }
 
-    // Another tab in this one's context, the way a player opens one in the same window.
-    async newTabBeside() {
+    // Another page in this one's context, which takes the focus when brought to the front while
+    // this one stays shown (headless, no page hides another).
+    async newWindowBeside() {
         return new ChromiumTab(this.context, await this.context.newPage(), { ownsContext: false });
     }
 

@@ -44,7 +44,7 @@ function preferences(downloads) {
 // by its code.
 const keyOf = (code) => (code === 'Space' ? ' ' : code);
 
-// A page of the browser as the contract has it. Besides: newTabBeside, bringToFront and
+// A page of the browser as the contract has it. Besides: newWindowBeside, bringToFront and
 // closeAsking, for the browser's focus and its leave-page question.
 class FirefoxTab {
     constructor(context, page, { ownsContext = true } = {}) {
@@ -81,13 +81,13 @@ class FirefoxTab {
         return this.page.title();
     }
 
-    // Another tab in this one's browser context, the way a player opens one in the same window.
-    async newTabBeside() {
-        return new FirefoxTab(this.context, await this.context.newPage(), { ownsContext: false });
+    // Another page in this one's browser context, in a window of its own, so that this one
+    // stays shown behind it (a tab beside it in the same window would hide it).
+    async newWindowBeside() {
+        return new FirefoxTab(this.context, await this.context.newPage({ type: 'window' }), { ownsContext: false });
     }
 
-    // The tab in front, the browser's focus with it (the tab before is hidden meanwhile, as
-    // any tab behind another).
+    // The tab in front, the browser's focus with it.
     async bringToFront() {
         await this.page.bringToFront();
     }

@@ -33,13 +33,15 @@ export const XVFB = '/usr/bin/Xvfb';
 export const WEBKIT_WEBDRIVER = '/usr/bin/WebKitWebDriver';
 export const MINIBROWSER = '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser';
 
-// Room for a large viewport at scale 2 and more; the screen's memory is taken as it is drawn on.
+// Room for a page of 1920x1080 at scale 2; a larger window reaches past the screen and its page
+// is drawn and shown whole all the same, as WebKit draws it by itself.
 const SCREEN = '3840x2400x24';
 const START_LIMIT_MS = 20_000;
 const STOP_LIMIT_MS = 10_000;
 const PAGE_LOAD_LIMIT_MS = 60_000;
-// The time one script of evaluate() may take: as good as none, as the other engines have none.
-const SCRIPT_LIMIT_MS = 3_600_000;
+// The time one script of evaluate() may take: far more than any should, as the other engines
+// have no limit.
+const SCRIPT_LIMIT_MS = 600_000;
 
 // The key values of the WebDriver's key actions that stand for these keys of a US keyboard.
 const KEY_OF_CODE = {
@@ -216,7 +218,9 @@ async function startDriver(env, watchdog) {
     }
 }
 
-// Every process: its parent and its process group, from /proc.
+// Every living process, with its parent and its process group, from /proc. A process killed is
+// a zombie until it is reaped (those whose parent has ended, by init, after a second or two): it
+// is left out, having ended.
 function processTable() {
     const table = [];
     for (const entry of readdirSync('/proc')) {
@@ -225,7 +229,7 @@ function processTable() {
             const stat = readFileSync(`/proc/${entry}/stat`, 'utf8');
             // The command name may hold spaces and parentheses: the fields start after the last ')'.
             const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
-            table.push({ pid: Number(entry), ppid: Number(fields[1]), group: Number(fields[2]) });
+            if (fields[0] !== 'Z') table.push({ pid: Number(entry), ppid: Number(fields[1]), group: Number(fields[2]) });
         } catch {
             // it ended while we looked
         }
@@ -256,34 +260,54 @@ function checkScale(deviceScaleFactor) {
     }
 }
 
-// The window's size for the page's inner size asked: the browser's own bars take the rest, so
+// The window's size for the page's inner size asked: the browser's own bar takes the rest, so
 // the window is set, the page measured and the window corrected until the page has its size.
+// A window kept larger than asked is at its least.
 async function setViewport(session, { width, height }) {
+    const inner = () => session.executeScript('return [window.innerWidth, window.innerHeight]');
     let window = { width, height };
     for (let attempt = 0; attempt < 5; attempt++) {
         await session.manage().window().setRect(window);
-        const inner = await session.executeScript('return [window.innerWidth, window.innerHeight]');
-        if (inner[0] === width && inner[1] === height) return;
-        window = { width: window.width + width - inner[0], height: window.height + height - inner[1] };
+        const [innerWidth, innerHeight] = await inner();
+        if (innerWidth === width && innerHeight === height) return;
+        const set = await session.manage().window().getRect();
+        if (set.width > window.width || set.height > window.height) {
+            throw new Error(`WebKitGTK cannot show a page of ${width}x${height}: MiniBrowser's window is at ` +
+                `least ${set.width}x${set.height}, with a page of ${innerWidth}x${innerHeight} in it`);
+        }
+        window = { width: window.width + width - innerWidth, height: window.height + height - innerHeight };
     }
-    const inner = await session.executeScript('return [window.innerWidth, window.innerHeight]');
-    throw new Error(`the page's inner size stays ${inner.join('x')}, not ${width}x${height}: ` +
-        "that is the least of MiniBrowser's window");
+    throw new Error(`the page stays ${(await inner()).join('x')}, not ${width}x${height}`);
 }
 
-// fn(arg) in the page, its result (once settled, if it is a promise) or the error it threw.
-const EVALUATE_SOURCE = `
-const done = arguments[arguments.length - 1];
-const fn = eval('(' + arguments[0] + ')');
-const describe = (error) => (error && error.stack) ? String(error.stack) : String(error);
+// fn(arg) in the page, fn given by its source: its result (once settled, if it is a promise) or
+// the error it threw, or an error if the page is left before then (the driver would wait for the
+// script's answer for ever; beforeunload is the last moment it still takes one). The source is
+// part of the script, not eval()ed, so that a page whose content security policy forbids eval()
+// is evaluated in all the same.
+function evaluateScript(source) {
+    return `
+const answer = arguments[arguments.length - 1];
+const describe = (error) => ({ message: String(error && error.message !== undefined ? error.message : error),
+    stack: String(error && error.stack || '') });
+const left = (event) => {
+    // A leave-page event the page makes itself (untrusted) leaves nothing.
+    if (event.isTrusted) answer({ error: { message: 'the page was left before the function returned', stack: '' } });
+};
+addEventListener('beforeunload', left);
+const done = (outcome) => {
+    removeEventListener('beforeunload', left);
+    answer(outcome);
+};
 try {
-    Promise.resolve(fn(arguments[1])).then(
+    const fn = (${source}\n);
+    Promise.resolve(fn(arguments[0])).then(
         (value) => done({ value: value === undefined ? null : value }),
-        (error) => done({ error: describe(error), message: String(error && error.message || error) }));
+        (error) => done({ error: describe(error) }));
 } catch (error) {
-    done({ error: describe(error), message: String(error && error.message || error) });
+    done({ error: describe(error) });
+}`;
 }
-`;
 
 class WebKitTab {
     constructor(driver, session, onClose) {
@@ -293,18 +317,27 @@ class WebKitTab {
         this.closing = null;
     }
 
+    // The driver waits for the load event (page load strategy "normal") up to its page load
+    // limit; the bound here is for a driver that does not answer at all. While a page that ran
+    // out of time goes on loading, the driver has every command of the tab wait for it first, a
+    // new goto too, and there is no command that would stop it: such a tab is only for closing.
     async goto(url) {
-        // The driver waits for the load event (page load strategy "normal") up to its page load
-        // limit; the bound here is for a driver that does not answer at all.
-        await withLimit(this.session.get(url), PAGE_LOAD_LIMIT_MS + 5_000, `loading ${url}`);
+        try {
+            await withLimit(this.session.get(url), PAGE_LOAD_LIMIT_MS + 5_000, `loading ${url}`);
+        } catch (error) {
+            if (error.name !== 'TimeoutError') throw error;
+            throw new Error(`${url} did not load within ${PAGE_LOAD_LIMIT_MS / 1000} s ` +
+                '(the tab waits for it still: close it)', { cause: error });
+        }
     }
 
     async evaluate(fn, arg) {
         const source = typeof fn === 'function' ? fn.toString() : String(fn);
-        const outcome = await this.session.executeAsyncScript(EVALUATE_SOURCE, source, arg === undefined ? null : arg);
-        if (outcome && 'error' in outcome) {
-            const error = new Error(`in the page: ${outcome.message}`);
-            error.pageStack = outcome.error;
+        // Asynchronous, so that a promise's value is waited for as the other engines do.
+        const outcome = await this.session.executeAsyncScript(evaluateScript(source), arg === undefined ? null : arg);
+        if (outcome && outcome.error) {
+            const error = new Error(`in the page: ${outcome.error.message}`);
+            error.pageStack = outcome.error.stack;
             throw error;
         }
         return outcome.value;
@@ -419,8 +452,9 @@ export async function launch(options = {}) {
         name: 'webkit',
         version,
         // keyRepeat: a second keyDown of a held key gives no event at all, where a keyboard
-        // repeats it with repeat set.
-        can: { deviceScaleFactor: 'whole', ownStorage: true, keyRepeat: false },
+        // repeats it with repeat set. touch: the driver's touch pointer gives mouse events, and
+        // the page's pointer is never coarse.
+        can: { deviceScaleFactor: 'whole', ownStorage: true, keyRepeat: false, touch: false },
 
         async newTab({ viewport = { width: 1280, height: 900 }, deviceScaleFactor = 1 } = {}) {
             if (closing) throw new Error('the engine is closed');

@@ -39,7 +39,7 @@ export const FRAME_MS = 34;
 async function untilWaitingAgain(game, readsBefore) {
     const deadline = Date.now() + GENEROUS_WAIT_MS;
     for (;;) {
-        const reads = await game.page.evaluate(() => window.drivenClock.reads);
+        const reads = await game.evaluate(() => window.drivenClock.reads);
         if (reads > readsBefore) return;
         if (Date.now() >= deadline) throw new Error(`the game read its clock ${reads - readsBefore} times after it moved`);
         await new Promise((resolve) => setTimeout(resolve, 5));
@@ -48,10 +48,10 @@ async function untilWaitingAgain(game, readsBefore) {
 
 // The clock stops; returns once the game waits for it.
 export async function holdClock(game) {
-    await untilWaitingAgain(game, await game.page.evaluate(() => window.drivenClock.hold()));
+    await untilWaitingAgain(game, await game.evaluate(() => window.drivenClock.hold()));
 }
 
 // The clock moves on by one frame; returns once the game has done that frame and waits again.
 export async function stepFrame(game) {
-    await untilWaitingAgain(game, await game.page.evaluate((ms) => window.drivenClock.advance(ms), FRAME_MS));
+    await untilWaitingAgain(game, await game.evaluate((ms) => window.drivenClock.advance(ms), FRAME_MS));
 }
