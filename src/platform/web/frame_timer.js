@@ -2,31 +2,37 @@
 // while the page is hidden, and the wait until a time on it.
 //   PlonkoTime.read()     the browser's clock less the time hidden, as the browser gives it
 //   PlonkoTime.now()      the page's clock: that reading, read for the step it counts in
-//   plonko_wait_until     the frame's wait: the timer armed when the frame began, then what is
-//                         left of the wait, by the step of the clock
+//   plonko_wait_until     the frame's wait: the timer armed as the frame began, then what is
+//                         left of the wait, by a timer or by turns of the event loop
+// What each engine does with it, and what it costs at rest, is in docs/costs.md.
 mergeInto(LibraryManager.library, {
   $PlonkoTime: {
     hiddenTotal: 0,     // milliseconds the page was hidden before the present stretch
     hiddenSince: null,  // when the page was hidden, while it is
     hop: null,          // the channel of the page's messages to itself
-    // The step of the browser's clock, in milliseconds. Some browsers count whole milliseconds
-    // (and may round a reading to either neighbour); others fractions, which count as none.
-    // It is taken as whole until the clock first reads a fraction.
+    // The step of the browser's clock, in milliseconds. Firefox ESR and WebKitGTK count whole
+    // milliseconds (Firefox rounds a reading to either neighbour, at a point of its own within
+    // each millisecond); Chromium counts tenths, which the clock takes as no step at all. It is
+    // taken as whole until the clock first reads a fraction.
     step: 1,
-    // The deadline the last wait ended at, and the first reading after it: the frame's start.
+    // The deadline the last wait ended at, and the page's first reading after it: the frame's
+    // start, from which the next frame's length is known.
     reached: -Infinity,
     frameStart: null,
-    // The reading at which the last wait saw its deadline reached, until the frame reads it.
+    // The reading at which the last wait saw its deadline reached, until the frame reads the
+    // clock: the frame starts when its wait ends, not a few tenths of a millisecond later, once
+    // the program has been wound back into its frame loop.
     woke: null,
     // The timer that the wait armed as the frame began, for the frame's end:
     // { at: the reading when it was set, ms, fired, timer, promise }.
     armed: null,
     // A browser's timer counts whole milliseconds from the moment it is set, and fires a few
-    // tenths of a millisecond late (0.2 to 0.4 here, in each of the three engines): so the timer
-    // for a frame is set as the frame begins, when its end is the frame's length away, a
-    // length that, less this much, is one whole number of milliseconds from one frame to the
-    // next. Set at the frame's wait instead, after the frame's work, the part of a millisecond
-    // that the timer rounds up would make each frame that much longer.
+    // tenths of a millisecond late (0.2 to 0.4, in each of the three engines): so the timer for
+    // a frame is set as the frame begins, for its length less this much, 33 ms for 1/30 s, and
+    // wakes the page about when the frame ends. Set at the frame's wait instead, after the
+    // frame's work, it would be rounded up to the next whole millisecond, and each frame made
+    // longer by that part of a millisecond and the timer's own lateness (29.5 frames a second in
+    // Chromium).
     TIMER_EARLY_BY: 0.4,
 
     read: function () {
@@ -37,7 +43,8 @@ mergeInto(LibraryManager.library, {
     // may stand for, a step before it, but no earlier than the deadline last reached: a wait
     // that ends on the first reading at or past its deadline has its next frame start at that
     // deadline. Without it, each frame would last a whole number of milliseconds by this clock,
-    // and so 34 ms where 1/30 s is 33.33. Either way the clock only goes forward.
+    // and so 34 ms where 1/30 s is 33.33. The page's clock is then at most a step behind the
+    // browser's, never ahead of it, and only goes forward.
     now: function () {
       const reading = PlonkoTime.woke ?? PlonkoTime.read();
       PlonkoTime.woke = null;
@@ -48,7 +55,10 @@ mergeInto(LibraryManager.library, {
     },
     // A turn of the page's event loop: a message to the page itself, which comes back at once.
     // The timer set after it is not counted as nested in the timers before it (the browser
-    // makes the short timers of a deep nest last 4 ms).
+    // makes the short timers of a deep nest last 4 ms). In WebKitGTK such a message goes
+    // through the browser's network process: one a frame costs about 5 % of a core, so the
+    // wait turns only where the clock reads fractions, or where it must give the browser a
+    // turn at all.
     turn: function () {
       return new Promise((resolve) => {
         PlonkoTime.hop.port1.onmessage = resolve;
@@ -110,9 +120,10 @@ mergeInto(LibraryManager.library, {
   // its time: this wait is the only place where the game gives it control, and a page whose
   // frames all ran long would otherwise never paint, take a key or answer at all.
   // What is left after the armed timer, where the clock counts whole milliseconds, is waited
-  // by a timer to the reading that reaches the deadline, a millisecond or two: turns of the
-  // event loop would keep the browser busy for all of it. Where it counts fractions, a timer
-  // to just before the deadline and then turns of the event loop wait it, a few of them.
+  // by a timer to the reading that reaches the deadline, a millisecond: turns of the event loop
+  // would keep the browser busy all that time (two thirds of a millisecond a frame, on
+  // average, in Firefox ESR). Where it counts fractions, a timer to just before the deadline
+  // and then turns of the event loop wait it, seldom more than one.
   plonko_wait_until__deps: ['$PlonkoTime'],
   plonko_wait_until: function (deadline) {
     return Asyncify.handleAsync(async () => {
