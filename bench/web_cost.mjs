@@ -231,6 +231,14 @@ async function keyLatencies(tab) {
     }, [presses, FRAME_MS, LIMIT.keyShown]));
 }
 
+// Once the page's worker is ready (true); false at once where the browser has none, or after
+// 10 s where it never gets ready.
+async function workerReady() {
+    if (!('serviceWorker' in navigator)) return false;
+    return Promise.race([navigator.serviceWorker.ready.then(() => true),
+        new Promise((resolve) => setTimeout(() => resolve(false), 10_000))]);
+}
+
 // The smallest step between two readings of the page's clock, over a few milliseconds.
 function clockStep() {
     let step = Infinity;
@@ -397,7 +405,7 @@ function latencyLines(name, { latencies, missed }) {
     }
 }
 
-function report(name, { version, clockStepMs, blank, game, firstFrameMs, lengths, presses: pressed, phone: phoneRest, touches, firstVisitMs, secondVisitMs, secondVisitServed }) {
+function report(name, { version, clockStepMs, workerReady: ready, blank, game, firstFrameMs, lengths, presses: pressed, phone: phoneRest, touches, firstVisitMs, secondVisitMs, secondVisitServed }) {
     console.log('');
     console.log(`${name}${version ? ` ${version}` : ''}`);
     const restTarget = name === 'chromium' ? 'target at most 2 %' : 'target at most 1.5 points above the blank page';
@@ -405,7 +413,8 @@ function report(name, { version, clockStepMs, blank, game, firstFrameMs, lengths
     if (game) {
         line('browser at rest, the game: share of a core', game.percent, '%', restTarget);
         line('', `(${game.processes} processes: ${game.kinds})`, '', '');
-        line('  of which the game, over the blank page', game.percent - blank.percent, '%', '');
+        line('  of which the game, over the blank page', game.percent - blank.percent, '%',
+            ready ? '(measured once the page\'s worker was ready)' : '(the page\'s worker was not ready!)');
     }
     if (lengths) {
         const spanS = lengths.reduce((sum, length) => sum + length, 0) / 1000;
@@ -458,6 +467,9 @@ async function measure(name, figures, server) {
         figures.firstFrameMs = await within(LIMIT.step, 'the first frame\'s time',
             tab.evaluate(() => window.plonkoFrames[0].at));  // since navigation began
         figures.clockStepMs = await within(LIMIT.step, 'the clock\'s step', tab.evaluate(clockStep));
+        // The page's worker keeps the page's files once, right after the first visit's load: the
+        // rest is measured after that.
+        figures.workerReady = await within(LIMIT.pageLoad, 'the page\'s worker to keep its files', tab.evaluate(workerReady));
         await sleep(SETTLE_MS);
         figures.game = await shareOfACore(engine);
 
