@@ -31,8 +31,8 @@ mergeInto(LibraryManager.library, {
     // a frame is set as the frame begins, for its length less this much, 33 ms for 1/30 s, and
     // wakes the page about when the frame ends. Set at the frame's wait instead, after the
     // frame's work, it would be rounded up to the next whole millisecond, and each frame made
-    // longer by that part of a millisecond and the timer's own lateness (29.5 frames a second in
-    // Chromium).
+    // longer by that fraction of a millisecond and the timer's own lateness (29.5 frames a
+    // second in Chromium).
     TIMER_EARLY_BY: 0.4,
 
     read: function () {
