@@ -43,6 +43,8 @@ class Visit {
         this.downloads = [];  // { name, bytes }
         this.server = createServer((request, response) => {
             this.answer(request, response).catch((error) => {
+                // Told among the page's errors too, where the test looks for what went wrong.
+                this.errors.push(`the tests' page server failed on ${request.url}: ${error.stack}`);
                 if (!response.headersSent) response.writeHead(500, { 'Content-Type': 'text/plain' });
                 response.end(`the tests' page server failed: ${error.stack}\n`);
             });

@@ -1,11 +1,15 @@
-// The web version as a player meets it, in one browser engine for a test file: the engine that
-// PLONKO_WEB_ENGINE names (chromium, firefox or webkit; chromium when unset), each Debian's own,
-// launched through its adapter (scripts/lib/browser.mjs), with the page folder that
-// PLONKO_WEB_TEST_PAGE names served by the tests' page server (page_server.mjs), a port of its
-// own for each visit. A GamePage is one visit in a tab of its own: the frame the canvas holds,
-// read back from its pixels; the console's lines, the uncaught errors and the downloads, as the
-// page server caught them; the keyboard's keys, through the driver's own input.
-// Where an engine has no adapter yet, every test skips, saying so.
+// The web version as a player meets it, in one browser engine for a test file:
+//   ENGINE        the engine that PLONKO_WEB_ENGINE names (chromium, firefox or webkit; chromium
+//                 when unset), each Debian's own, launched through its adapter (browser.mjs)
+//   TEST_OPTIONS  every test's bound, and every test skipped, saying so, where the engine has
+//                 no adapter yet
+//   sharedEngine  the engine and the tests' page server (page_server.mjs) for a test file, with
+//                 the page folder that PLONKO_WEB_TEST_PAGE names
+//   GamePage      one visit, in a tab of its own and on a port of its own: the frame the canvas
+//                 holds, read back from its pixels; the console's lines, the uncaught errors
+//                 and the downloads, as the page server caught them; the keys, through the
+//                 driver's own input; and where the driver can, the focus taken by another
+//                 window and the tab closed as a player closes it
 import assert from 'node:assert/strict';
 import { existsSync } from 'node:fs';
 import { readFile } from 'node:fs/promises';
@@ -44,12 +48,9 @@ export function pageFolder() {
 const KEY_OF_CODE = { Space: ' ', KeyP: 'p', ArrowLeft: 'ArrowLeft', ArrowRight: 'ArrowRight', ArrowUp: 'ArrowUp',
     ArrowDown: 'ArrowDown', F12: 'F12', Escape: 'Escape' };
 
-// Init as the tests give it: a function, [function, argument], or a list of those.
+// Init as the tests give it, a function or a list of them, as the page server takes scripts.
 function scriptsOf(init) {
-    if (!init) return [];
-    if (typeof init === 'function') return [{ fn: init }];
-    if (init.length === 2 && typeof init[0] === 'function' && typeof init[1] !== 'function') return [{ fn: init[0], arg: init[1] }];
-    return init.flatMap(scriptsOf);
+    return [init ?? []].flat().map((fn) => ({ fn }));
 }
 
 // Polls until the value is there (not undefined, null or false); null at the bound.
@@ -84,7 +85,7 @@ export class GamePage {
             await tab.goto(visit.url);
             if (firstFrame) {
                 const line = await game.waitForConsole((message) => message.text.startsWith('INFO: window "Plonko" open'));
-                if (!line) throw new Error(`no first frame; the console:\n${game.consoleText()}`);
+                if (!line) throw new Error(`no first frame; the console:\n${game.consoleText()}\nthe errors: ${game.errors.join('\n') || '(none)'}`);
             }
         } catch (error) {
             await game.close();
@@ -291,6 +292,7 @@ export class GamePage {
         const before = this.visit.downloads.length;
         const browsersOwn = this.engine.name === 'chromium'
             ? this.tab.page.waitForEvent('download', { timeout: GENEROUS_WAIT_MS }) : null;
+        browsersOwn?.catch(() => {});  // awaited below, unless the page's hand-over failed first
         await action();
         const handed = await until(() => this.visit.downloads[before], GENEROUS_WAIT_MS);
         assert.ok(handed, `the page handed over no download; the console:\n${this.consoleText()}`);
