@@ -47,9 +47,10 @@ if (!folder || !(seconds >= 10) || !(presses >= 10) || !engines.every((name) => 
 }
 
 const FRAME_MS = 1000 / 30;
-// After a page loads, before its rest is measured; a browser just started is busy for longer.
-const SETTLE_MS = 3000;
-const STARTED_SETTLE_MS = 15000;
+// After a page loads, before its rest is measured: the game's page keeps the browser busier for
+// the first 8 s or so (1 to 2 points more in Chromium); a browser just started, for longer.
+const SETTLE_MS = 10_000;
+const STARTED_SETTLE_MS = 15_000;
 
 // --- the browser's share of a core, from /proc --------------------------------------------------
 
