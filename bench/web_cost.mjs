@@ -1,115 +1,105 @@
-// What the web version costs in Debian's headless Chromium, in one run of one browser, beside a
-// blank page in it: the share of one core of all the browser's processes at rest (nobody presses
-// a key), with the blank page and then with the game; frames a second and the spread of frame
-// lengths; how soon a key shows on the canvas; the time from navigation to the first frame; and
-// the gzipped size of the program. Then the phone's page (touch, 390 x 844 at a device pixel
-// ratio of 3, the touch buttons shown): its share of a core at rest, how soon a touch on a button
-// shows on the canvas, and the first frame on a slow connection (1.6 Mbit/s, 150 ms of latency),
-// at a first visit and at a second one, which the page's worker serves from what it keeps.
-// Prints each figure beside its target.
-//   node bench/web_cost.mjs PAGE_FOLDER [--seconds S] [--presses N]   (defaults: 10 s, 100)
+// What the web version costs in each of the three browsers, Debian's headless Chromium, Firefox ESR
+// and WebKitGTK (scripts/lib/browser.mjs launches them), each in one run of its own beside a blank
+// page in it: the share of one core of all the browser's processes at rest (nobody presses a
+// key), with the blank page and then with the game; frames a second and the spread of frame
+// lengths while the piece moves; how soon a key shows on the canvas; the time from navigation to
+// the first frame; and, once, the gzipped size of the program. Then, in Chromium alone, the
+// phone's page (touch, 390 x 844 at a device pixel ratio of 3, the touch buttons shown): its
+// share of a core at rest, how soon a touch on a button shows on the canvas, and the first frame
+// on a slow connection (1.6 Mbit/s, 150 ms of latency), at a first visit and at a second one,
+// which the page's worker serves from what it keeps. Prints each figure beside its target.
+//   node bench/web_cost.mjs PAGE_FOLDER [--engine chromium|firefox|webkit|all] [--seconds S] [--presses N]
+//   (defaults: all, 10 s, 100)
 // bench/web_cost builds the page and runs this.
 //
 // Frames are seen inside the page, through the canvas's putImageData, wrapped before the page's
-// scripts run: the layer hands the canvas a frame only when its picture changed, so while frames
-// are timed the paused piece sweeps from wall to wall, one column a frame, under held keys that
-// change twice a sweep. (A key tapped every few milliseconds would change every frame too, but
-// it slows the page's timers and makes its frames longer.)
-import { readFileSync, readdirSync } from 'node:fs';
+// scripts run: the page is served from a copy of the folder whose index.html runs the wrapper
+// first (WebKitGTK's driver has no way to run a script before a page's own). The layer hands the
+// canvas a frame only when its picture changed, so while frames are timed the paused piece sweeps
+// from wall to wall, one column a frame, under held keys that change twice a sweep. (A key tapped
+// every few milliseconds would change every frame too, but it slows the page's timers and makes
+// its frames longer.) Firefox ESR and WebKitGTK count the page's clock in whole milliseconds, so
+// their frame lengths are whole numbers.
+import { createHash } from 'node:crypto';
+import { cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { setTimeout as sleep } from 'node:timers/promises';
 import { gzipSync } from 'node:zlib';
 
-import { CHROMIUM_FLAGS, launchBrowser } from '../scripts/lib/browser.mjs';
+import { CHROMIUM_FLAGS, ENGINES, launchEngine } from '../scripts/lib/browser.mjs';
 import { startServer } from '../scripts/lib/static_server.mjs';
 
-const usage = 'usage: node bench/web_cost.mjs PAGE_FOLDER [--seconds S] [--presses N]';
+const usage = 'usage: node bench/web_cost.mjs PAGE_FOLDER [--engine chromium|firefox|webkit|all] [--seconds S] [--presses N]';
 const argv = process.argv.slice(2);
 const folder = argv[0];
 const option = (name, fallback) => {
     const at = argv.indexOf(name);
-    return at < 0 ? fallback : Number(argv[at + 1]);
+    return at < 0 ? fallback : argv[at + 1];
 };
-const seconds = option('--seconds', 10);
-const presses = option('--presses', 100);
-if (!folder || !(seconds >= 10) || !(presses >= 10)) {
+const seconds = Number(option('--seconds', 10));
+const presses = Number(option('--presses', 100));
+const engineChoice = option('--engine', 'all');
+const engines = engineChoice === 'all' ? ENGINES : [engineChoice];
+if (!folder || !(seconds >= 10) || !(presses >= 10) || !engines.every((name) => ENGINES.includes(name))) {
     console.error(`${usage}\n(at least 10 s at rest and 10 presses)`);
     process.exit(2);
 }
 
 const FRAME_MS = 1000 / 30;
-const SETTLE_MS = 3000;  // after a page loads, before its rest is measured
+// After a page loads, before its rest is measured: the game's page keeps the browser busier for
+// the first 8 s or so (1 to 2 points more in Chromium); a browser just started, for longer.
+const SETTLE_MS = 10_000;
+const STARTED_SETTLE_MS = 15_000;
 
 // --- the browser's share of a core, from /proc --------------------------------------------------
 
 const TICKS_PER_SECOND = 100;  // Linux's USER_HZ
 
-function children() {
-    const parents = new Map();
-    for (const name of readdirSync('/proc')) {
-        if (!/^\d+$/.test(name)) continue;
+// CPU ticks used so far (utime + stime) and what kind of process it is, by pid: Chromium's
+// --type, or "browser" for its first process; the other engines' by their process names.
+function ticksOf(pids) {
+    const seen = new Map();
+    for (const pid of pids) {
         try {
             // The command may hold spaces and brackets: the fields start after its last ')'.
-            const stat = readFileSync(`/proc/${name}/stat`, 'utf8');
+            const stat = readFileSync(`/proc/${pid}/stat`, 'utf8');
             const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
-            const ticks = Number(fields[11]) + Number(fields[12]);  // utime + stime
-            parents.set(Number(name), { parent: Number(fields[1]), ticks });
+            const name = stat.slice(stat.indexOf('(') + 1, stat.lastIndexOf(')'));
+            const type = readFileSync(`/proc/${pid}/cmdline`, 'utf8').split(/[\0 ]/).find((word) => word.startsWith('--type='));
+            const kind = type ? type.slice('--type='.length) : name === 'chromium' ? 'browser' : name;
+            seen.set(pid, { ticks: Number(fields[11]) + Number(fields[12]), kind });
         } catch {
             // it ended meanwhile
         }
     }
-    return parents;
+    return seen;
 }
 
-// What kind of Chromium process it is: its --type, or "browser" for the one without.
-function kindOf(pid) {
-    try {
-        const type = readFileSync(`/proc/${pid}/cmdline`, 'utf8').split(/[\0 ]/).find((word) => word.startsWith('--type='));
-        return type ? type.slice('--type='.length) : 'browser';
-    } catch {
-        return 'gone';
-    }
-}
-
-// CPU ticks used so far by every process below ours but the static server, the browser's tree,
-// by pid.
-function browserTicks(serverPid) {
-    const all = children();
-    const below = new Map();
-    for (let grew = true; grew;) {
-        grew = false;
-        for (const [pid, { parent, ticks }] of all) {
-            if (below.has(pid) || pid === serverPid || (parent !== process.pid && !below.has(parent))) continue;
-            below.set(pid, ticks);
-            grew = true;
-        }
-    }
-    return below;
-}
-
-// The browser's share of one core over the seconds at rest, in all and by kind of process.
-async function shareOfACore(serverPid) {
-    const before = browserTicks(serverPid);
+// The browser's share of one core over the seconds at rest, in all and by kind of process: every
+// process of the browser (Engine.processIds), those started meanwhile counted from their start.
+async function shareOfACore(engine) {
+    const before = ticksOf(engine.processIds());
     const started = performance.now();
     await sleep(seconds * 1000);
-    const after = browserTicks(serverPid);
+    const after = ticksOf(engine.processIds());
     const elapsedS = (performance.now() - started) / 1000;
     const percentOf = (ticks) => 100 * ticks / TICKS_PER_SECOND / elapsedS;
     const byKind = new Map();
     let total = 0;
-    for (const [pid, ticks] of after) {
-        const used = ticks - (before.get(pid) ?? 0);
+    for (const [pid, { ticks, kind }] of after) {
+        const used = ticks - (before.get(pid)?.ticks ?? 0);
         total += used;
-        const kind = kindOf(pid);
         byKind.set(kind, (byKind.get(kind) ?? 0) + used);
     }
-    const kinds = [...byKind].filter(([, used]) => used > 0).map(([kind, used]) => `${kind} ${percentOf(used).toFixed(2)}`);
+    const kinds = [...byKind].filter(([, used]) => used > 0).sort((a, b) => b[1] - a[1])
+        .map(([kind, used]) => `${kind} ${percentOf(used).toFixed(2)}`);
     return { percent: percentOf(total), processes: after.size, kinds: kinds.join(', ') || 'none' };
 }
 
 // --- inside the page: each frame the canvas is given ---------------------------------------------
 
-// Runs in the page before its scripts. Records, for each putImageData, the page's clock and the
+// Runs in the page before its scripts (watchedCopy puts it there). Records, for each putImageData, the page's clock and the
 // leftmost and rightmost columns of the falling piece's colour on the playfield. While
 // plonkoSweep is set, it keeps the paused piece sweeping from wall to wall, Right held until the
 // piece is at the right wall, then Left until it is at the left: every frame then changes.
@@ -189,8 +179,8 @@ async function within(limitMs, what, promise) {
 }
 
 // Frame lengths in ms over the given seconds, the paused piece sweeping from wall to wall.
-async function frameLengths(page) {
-    const lengths = await within(seconds * 1000 + LIMIT.step, 'the frames of the piece\'s sweep', page.evaluate(async (milliseconds) => {
+async function frameLengths(tab) {
+    const lengths = await within(seconds * 1000 + LIMIT.step, 'the frames of the piece\'s sweep', tab.evaluate(async (milliseconds) => {
         const from = window.plonkoFrames.length;
         window.plonkoStartSweep();
         await new Promise((resolve) => setTimeout(resolve, milliseconds));
@@ -206,9 +196,9 @@ async function frameLengths(page) {
 // (the other where the piece is at the wall), timed until the first frame that shows the piece
 // in another column; its key up follows. A press that no frame shows within the limit is
 // counted as missed, and the presses go on.
-async function keyLatencies(page) {
+async function keyLatencies(tab) {
     const perPress = 3 * FRAME_MS + LIMIT.keyShown;
-    return within(presses * perPress + LIMIT.step, `${presses} presses, each shown on the canvas`, page.evaluate(async ([count, frameMs, limitMs]) => {
+    return within(presses * perPress + LIMIT.step, `${presses} presses, each shown on the canvas`, tab.evaluate(async ([count, frameMs, limitMs]) => {
         const frames = window.plonkoFrames;
         const canvas = document.getElementById('screen');
         const send = (type, code) => canvas.dispatchEvent(new KeyboardEvent(type, { code, key: code, bubbles: true }));
@@ -240,6 +230,53 @@ async function keyLatencies(page) {
         }
         return { latencies, missed };
     }, [presses, FRAME_MS, LIMIT.keyShown]));
+}
+
+// Once the page's worker is ready (true); false at once where the browser has none, or after
+// 10 s where it never gets ready.
+async function workerReady() {
+    if (!('serviceWorker' in navigator)) return false;
+    return Promise.race([navigator.serviceWorker.ready.then(() => true),
+        new Promise((resolve) => setTimeout(() => resolve(false), 10_000))]);
+}
+
+// The smallest step between two readings of the page's clock, over a few milliseconds.
+function clockStep() {
+    let step = Infinity;
+    const started = performance.now();
+    for (let last = started, now = started; now - started < 5; now = performance.now()) {
+        if (now > last) step = Math.min(step, now - last);
+        last = now;
+    }
+    return Math.round(step * 1000) / 1000;
+}
+
+// A copy of the page folder whose index.html runs watchFrames before the page's own scripts.
+function watchedCopy() {
+    const copy = mkdtempSync(path.join(tmpdir(), 'plonko-web-cost-'));
+    cpSync(folder, copy, { recursive: true });
+    const page = path.join(copy, 'index.html');
+    const html = readFileSync(page, 'utf8');
+    if (!html.includes('</head>')) throw new Error(`${folder}/index.html has no </head> to put the frame watcher before`);
+    const watched = html.replace('</head>', `<script>(${watchFrames})();</script>\n</head>`);
+    writeFileSync(page, watched);
+    // The page's worker keeps only files of its build, by their SHA-256: it is told the copy's.
+    const worker = path.join(copy, 'service_worker.js');
+    const sha256 = (text) => createHash('sha256').update(text).digest('hex');
+    const workerSource = readFileSync(worker, 'utf8');
+    if (!workerSource.includes(sha256(html))) throw new Error(`${folder}/service_worker.js does not list index.html's SHA-256`);
+    writeFileSync(worker, workerSource.replace(sha256(html), sha256(watched)));
+    return copy;
+}
+
+// Until the page has handed the canvas its first frame.
+async function firstFrame(tab, what) {
+    const deadline = Date.now() + LIMIT.firstFrame;
+    for (;;) {
+        if (await tab.evaluate(() => (window.plonkoFrames ?? []).length > 0)) return;
+        if (Date.now() >= deadline) throw new Overrun(`waited ${LIMIT.firstFrame} ms for ${what}, in vain`);
+        await sleep(20);
+    }
 }
 
 // --- the phone's page ---------------------------------------------------------------------------
@@ -292,15 +329,15 @@ async function touchLatencies(page, session) {
 }
 
 // The page on the phone: at rest with its buttons shown, then its touches.
-async function measurePhone(figures, server, browser) {
+async function measurePhone(figures, server, engine) {
+    const { browser } = engine;  // playwright's
     const context = await within(LIMIT.step, 'a phone\'s browser context', browser.newContext(PHONE));
     const page = await within(LIMIT.step, 'a new page', context.newPage());
-    await within(LIMIT.step, 'the frame watcher to be installed', page.addInitScript(watchFrames));
     await within(LIMIT.pageLoad, 'the phone\'s page to load', page.goto(server.url, { timeout: 0 }));
     await within(LIMIT.firstFrame, 'the first frame on the phone',
         page.waitForFunction(() => window.plonkoFrames.length > 0, null, { timeout: 0 }));
     await sleep(SETTLE_MS);
-    figures.phone = await shareOfACore(server.pid);
+    figures.phone = await shareOfACore(engine);
 
     const session = await within(LIMIT.step, 'a DevTools session', context.newCDPSession(page));
     await touch(page, session, 'touchStart', 'Pause');
@@ -315,7 +352,6 @@ async function slowFirstFrame(context) {
     const page = await within(LIMIT.step, 'a new page', context.newPage());
     const session = await within(LIMIT.step, 'a DevTools session', context.newCDPSession(page));
     await within(LIMIT.step, 'the slow connection', session.send('Network.emulateNetworkConditions', SLOW_NETWORK));
-    await within(LIMIT.step, 'the frame watcher to be installed', page.addInitScript(watchFrames));
     await within(LIMIT.pageLoad, 'the page to load on the slow connection', page.goto(context.plonkoUrl, { timeout: 0 }));
     await within(LIMIT.firstFrame, 'the first frame on the slow connection',
         page.waitForFunction(() => window.plonkoFrames.length > 0, null, { timeout: 0 }));
@@ -370,27 +406,33 @@ function latencyLines(name, { latencies, missed }) {
     }
 }
 
-function report({ blank, game, firstFrameMs, lengths, presses: pressed, phone, touches, firstVisitMs, secondVisitMs, secondVisitServed }) {
+function report(name, { version, clockStepMs, workerReady: ready, blank, game, firstFrameMs, lengths, presses: pressed, phone: phoneRest, touches, firstVisitMs, secondVisitMs, secondVisitServed }) {
     console.log('');
+    console.log(`${name}${version ? ` ${version}` : ''}`);
+    const restTarget = name === 'chromium' ? 'target at most 2 %' : 'target at most 1.5 points above the blank page';
     if (blank) line('browser at rest, blank page: share of a core', blank.percent, '%', `(${blank.processes} processes: ${blank.kinds})`);
     if (game) {
-        line('browser at rest, the game: share of a core', game.percent, '%', 'target at most 2 %');
+        line('browser at rest, the game: share of a core', game.percent, '%', restTarget);
         line('', `(${game.processes} processes: ${game.kinds})`, '', '');
-        line('  of which the game, over the blank page', game.percent - blank.percent, '%', '');
+        line('  of which the game, over the blank page', game.percent - blank.percent, '%',
+            ready ? '(measured once the page\'s worker was ready)' : '(the page\'s worker was not ready!)');
     }
     if (lengths) {
         const spanS = lengths.reduce((sum, length) => sum + length, 0) / 1000;
         line('frames a second', lengths.length / spanS, '', `target 29.7 to 30.3 (${lengths.length} frames)`);
-        line('frame length: shortest', Math.min(...lengths), 'ms', `target none shorter than ${FRAME_MS.toFixed(2)} ms`);
+        line('frame length: shortest', Math.min(...lengths), 'ms', 'target none shorter than 31.5 ms as shown');
         line('  p5, median, p95', [0.05, 0.5, 0.95].map((q) => fixed(quantile(lengths, q))).join(', '), 'ms', '');
         line('  longest', Math.max(...lengths), 'ms', '');
-        line('  shorter than 1/30 s', String(lengths.filter((length) => length < FRAME_MS).length), '', '');
+        // Where the clock counts whole milliseconds, a frame of 1/30 s may read 33 ms.
+        const short = FRAME_MS - (clockStepMs ?? 0);
+        line(`  shorter than 1/30 s less the clock's step`, String(lengths.filter((length) => length < short).length), '',
+            `(the page's clock counts ${clockStepMs} ms)`);
     }
     if (pressed) latencyLines('key to canvas', pressed);
     if (firstFrameMs !== undefined) line('navigation to the first frame', firstFrameMs, 'ms', 'target at most 200 ms');
-    if (phone) {
-        line('the phone\'s page at rest: share of a core', phone.percent, '%', 'target at most 2 %');
-        line('', `(${phone.processes} processes: ${phone.kinds})`, '', '');
+    if (phoneRest) {
+        line('the phone\'s page at rest: share of a core', phoneRest.percent, '%', 'target at most 2 %');
+        line('', `(${phoneRest.processes} processes: ${phoneRest.kinds})`, '', '');
     }
     if (touches) latencyLines('touch to canvas', touches);
     if (firstVisitMs !== undefined) line('slow connection, first visit: first frame', firstVisitMs, 'ms', '(1.6 Mbit/s, 150 ms of latency)');
@@ -398,64 +440,82 @@ function report({ blank, game, firstFrameMs, lengths, presses: pressed, phone, t
         line('  second visit, from the worker\'s cache', secondVisitMs, 'ms',
             `target at most 300 ms${secondVisitServed ? '' : ' (the worker served nothing!)'}`);
     }
+}
+
+function reportSize() {
     const wasm = gzippedKB('plonko.wasm');
     const js = gzippedKB('plonko.js');
     const html = gzippedKB('index.html');
+    console.log('');
     line('plonko.wasm + plonko.js, gzipped', wasm + js, 'KB', `target under 45 KB (wasm ${wasm.toFixed(1)}, js ${js.toFixed(1)}; index.html ${html.toFixed(1)})`);
 }
 
-// Measures into `figures` as it goes. Playwright's own time limits are off (0): each wait is
-// bounded by `within`, which names it.
-async function measure(figures, server, browser) {
-    console.log(`Chromium ${browser.version()} with ${CHROMIUM_FLAGS.join(' ')}; ${seconds} s at rest, ${presses} presses`);
-    const context = await within(LIMIT.step, 'a new browser context', browser.newContext());
-    const page = await within(LIMIT.step, 'a new page', context.newPage());
-    await within(LIMIT.pageLoad, 'the blank page to load', page.goto('about:blank', { timeout: 0 }));
-    await sleep(SETTLE_MS);
-    figures.blank = await shareOfACore(server.pid);
+// Measures one engine into `figures` as it goes. Each wait is bounded by `within` or by the
+// adapter's own limits, and named.
+async function measure(name, figures, server) {
+    const engine = await launchEngine(name);  // within limits of its own
+    try {
+        figures.version = engine.version;
+        const flags = name === 'chromium' ? ` with ${CHROMIUM_FLAGS.join(' ')}` : '';
+        console.log(`${name} ${engine.version}${flags}: ${seconds} s at rest, ${presses} presses`);
+        const tab = await within(LIMIT.step * 3, 'a new tab', engine.newTab());
+        await within(LIMIT.pageLoad, 'the blank page to load', tab.goto('about:blank'));
+        await sleep(STARTED_SETTLE_MS);
+        figures.blank = await shareOfACore(engine);
 
-    await within(LIMIT.step, 'the frame watcher to be installed', page.addInitScript(watchFrames));
-    await within(LIMIT.pageLoad, `the game's page to load from ${server.url}`, page.goto(server.url, { timeout: 0 }));
-    await within(LIMIT.firstFrame, 'the first frame handed to the canvas',
-        page.waitForFunction(() => window.plonkoFrames.length > 0, null, { timeout: 0 }));
-    figures.firstFrameMs = await within(LIMIT.step, 'the first frame\'s time',
-        page.evaluate(() => window.plonkoFrames[0].at));  // since navigation began
-    await sleep(SETTLE_MS);
-    figures.game = await shareOfACore(server.pid);
+        await within(LIMIT.pageLoad, `the game's page to load from ${server.url}`, tab.goto(server.url));
+        await firstFrame(tab, 'the first frame handed to the canvas');
+        figures.firstFrameMs = await within(LIMIT.step, 'the first frame\'s time',
+            tab.evaluate(() => window.plonkoFrames[0].at));  // since navigation began
+        figures.clockStepMs = await within(LIMIT.step, 'the clock\'s step', tab.evaluate(clockStep));
+        // The page's worker keeps the page's files once, right after the first visit's load: the
+        // rest is measured after that.
+        figures.workerReady = await within(LIMIT.pageLoad, 'the page\'s worker to keep its files', tab.evaluate(workerReady));
+        await sleep(SETTLE_MS);
+        figures.game = await shareOfACore(engine);
 
-    // Paused, only the keys move the piece.
-    await within(LIMIT.step, 'the press of P to pause', page.keyboard.press('KeyP'));
-    await sleep(300);
-    figures.lengths = await frameLengths(page);
-    figures.presses = await keyLatencies(page);
-    await within(LIMIT.step, 'the page to close', context.close());
-    await measurePhone(figures, server, browser);
-    await measureVisits(figures, server, browser);
+        // Paused, only the keys move the piece.
+        await within(LIMIT.step, 'the press of P to pause', tab.keyDown('KeyP').then(() => tab.keyUp('KeyP')));
+        await sleep(300);
+        figures.lengths = await frameLengths(tab);
+        figures.presses = await keyLatencies(tab);
+        await within(LIMIT.step, 'the tab to close', tab.close());
+        if (name === 'chromium') {
+            await measurePhone(figures, server, engine);
+            await measureVisits(figures, server, engine.browser);
+        }
+    } finally {
+        await within(LIMIT.step * 4, 'the browser to close', engine.close());
+    }
 }
 
 async function main() {
-    const figures = {};
     let server;
-    let browser;
-    let failure;
+    let copy;
+    let failed = false;
     try {
-        server = await startServer(folder);  // within a limit of its own
-        browser = await launchBrowser();  // likewise
-        await measure(figures, server, browser);
+        copy = watchedCopy();
+        server = await startServer(copy);  // within a limit of its own
+        for (const name of engines) {
+            const figures = {};
+            try {
+                await measure(name, figures, server);
+            } catch (error) {
+                failed = true;
+                figures.failure = error;
+            }
+            report(name, figures);
+            if (figures.failure) console.error(`\nweb_cost: ${name} stopped early, the figures above are all it measured: ${figures.failure.message}`);
+        }
     } catch (error) {
-        failure = error;
+        failed = true;
+        console.error(`\nweb_cost: ${error.message}`);
+    } finally {
+        await server?.stop();
+        if (copy) rmSync(copy, { recursive: true, force: true });
     }
-    try {
-        if (browser) await within(LIMIT.step, 'the browser to close', browser.close());
-    } catch (error) {
-        failure ??= error;
-    }
-    await server?.stop();
-    report(figures);
-    if (failure) {
-        console.error(`\nweb_cost: stopped early, the figures above are all it measured: ${failure.message}`);
-        process.exit(1);
-    }
+    reportSize();
+    if (failed) process.exit(1);
 }
 
 await main();

@@ -1,10 +1,12 @@
 // The page's clock and the frame's wait on it, the clock's hooks (core/platform_hooks.hpp).
 // The page's clock is the browser's monotonic clock with the time the page was hidden taken
 // out: while it is hidden the game does not run, and the frame that ends when it is shown
-// again lasts as an ordinary frame, so that gravity does not run on out of sight. The wait
-// gives the browser control until the deadline, so that it can paint, take the keys and
-// sleep: a timer to just before it, then, for the last fraction of a millisecond that the
-// browser's timers cannot time, a turn of the page's event loop at a time (frame_timer.js).
+// again lasts as an ordinary frame, so that gravity does not run on out of sight. Where the
+// browser counts it in whole milliseconds, a frame that ends on the first reading past its
+// deadline starts at that deadline. The wait gives the browser control until the deadline, so
+// that it can paint, take the keys and sleep: a timer set as the frame began, then what is
+// left, by a timer to the next millisecond or, where the clock reads fractions, a turn of the
+// page's event loop at a time (frame_timer.js).
 #include <cmath>
 
 #include "platform_hooks.hpp"

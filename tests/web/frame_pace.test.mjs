@@ -1,0 +1,161 @@
+// The frames' pace, in each engine, while the paused piece sweeps from wall to wall, one column
+// a frame, so that every frame has a picture of its own to hand to the canvas; each frame is
+// timed inside the page as it is handed over:
+// - by a clock the test moves (driven_clock.mjs), a frame ends at the first moment it has
+//   lasted 1/30 s since the one before ended, never before it and no later;
+// - by the browser's own clock, frames are at least 1/30 s long on average and in the middle of
+//   their spread, and no longer than a loaded machine makes them. A frame is timed when it is
+//   handed over, after its work: one handed over late makes the next interval short by as much,
+//   which is why single intervals are not held to 1/30 s here. Firefox ESR and WebKitGTK count
+//   the page's clock in whole milliseconds: frames of 1/30 s read as 33 and 34 ms there.
+import assert from 'node:assert/strict';
+import { setTimeout as sleep } from 'node:timers/promises';
+import test from 'node:test';
+
+import { GENEROUS_WAIT_MS, GamePage, TEST_OPTIONS, sharedEngine } from './lib/session.mjs';
+import { drivenClock, holdClock } from './lib/driven_clock.mjs';
+
+const shared = sharedEngine(test);
+
+const FRAME_MS = 1000 / 30;
+const SWEEP_MS = 5000;  // about 150 frames
+// The page's clock may count whole milliseconds, and a frame at either end of the run may be
+// handed over late: the average of 150 frames stays within this of 1/30 s all the same.
+const AVERAGE_SLACK_MS = 0.5;
+// A median frame of 1/30 s reads 33 ms on a clock of whole milliseconds.
+const MEDIAN_SLACK_MS = 1;
+// The longest median frame a loaded machine may give: two frames' time.
+const LONGEST_MEDIAN_MS = 2 * FRAME_MS;
+
+// Run in the page before its scripts: each putImageData's time on the page's clock, and the
+// falling piece's leftmost and rightmost columns in its colour. While sweeping, Right is held
+// until the piece is at the right wall, then Left until it is at the left; each key changes
+// once its frame is handed over, before the next frame reads the keys.
+function watchFrames() {
+    const frames = [];
+    window.paceFrames = frames;
+    let sweeping = false;
+    let held = null;
+    const send = (type, code) =>
+        document.getElementById('screen').dispatchEvent(new KeyboardEvent(type, { code, key: code, bubbles: true }));
+    const hold = (code) => {
+        const before = held;
+        held = code;
+        queueMicrotask(() => {
+            if (before) send('keyup', before);
+            if (code) send('keydown', code);
+        });
+    };
+    window.paceSweep = (on) => {
+        sweeping = on;
+        hold(on ? (frames.at(-1)?.right === 9 ? 'ArrowLeft' : 'ArrowRight') : null);
+    };
+    const put = CanvasRenderingContext2D.prototype.putImageData;
+    CanvasRenderingContext2D.prototype.putImageData = function (image, ...rest) {
+        const at = performance.now();
+        const { data, width } = image;
+        let left = -1;
+        let right = -1;
+        for (let column = 0; column < 10; ++column) {
+            for (let row = 0; row < 20; ++row) {
+                const i = ((row * 20 + 10) * width + column * 20 + 10) * 4;
+                if (data[i] === 0 && data[i + 1] === 228 && data[i + 2] === 48) {
+                    if (left < 0) left = column;
+                    right = column;
+                }
+            }
+        }
+        frames.push({ at, left, right });
+        if (sweeping) {
+            if (held === 'ArrowRight' && right === 9) hold('ArrowLeft');
+            else if (held === 'ArrowLeft' && left === 0) hold('ArrowRight');
+        }
+        return put.call(this, image, ...rest);
+    };
+}
+
+// The driven clock jumps to just short of the frame's end, then moves by this much at a time.
+const SHORT_OF_THE_END_MS = 32;
+const FINE_STEP_MS = 0.25;
+const DRIVEN_FRAMES = 8;
+
+const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+
+test('frames shown while every frame changes last 1/30 s, on average and in the median', TEST_OPTIONS, async () => {
+    const game = await GamePage.open(shared, { init: watchFrames });
+    try {
+        assert.ok(await game.waitForPiece(), `no piece showed: ${await game.showing()}`);
+        await game.togglePause(true);
+        const from = await game.evaluate(() => {
+            window.paceSweep(true);
+            return window.paceFrames.length;
+        });
+        await sleep(SWEEP_MS);
+        const frames = await game.evaluate((first) => {
+            window.paceSweep(false);
+            return window.paceFrames.slice(first);
+        }, from);
+        // The first frame after the sweep began may still show the piece where it stood.
+        const times = frames.slice(1).map(({ at }) => at);
+        const lengths = times.slice(1).map((at, i) => at - times[i]);
+        assert.ok(lengths.length >= 30, `only ${lengths.length} frames were shown in ${SWEEP_MS} ms`);
+        const moved = frames.slice(2).filter((frame, i) => frame.left !== frames[i + 1].left).length;
+        assert.ok(moved >= lengths.length * 0.9, `the piece moved in only ${moved} of ${lengths.length} frames`);
+
+        const average = (times.at(-1) - times[0]) / lengths.length;
+        const spread = `${lengths.length} frames, average ${average.toFixed(2)} ms, median ${median(lengths).toFixed(2)} ms; `
+            + `the first 40: ${lengths.slice(0, 40).map((length) => length.toFixed(1)).join(' ')}`;
+        assert.ok(average >= FRAME_MS - AVERAGE_SLACK_MS, `frames shorter than 1/30 s on average: ${spread}`);
+        assert.ok(median(lengths) >= FRAME_MS - MEDIAN_SLACK_MS, `the median frame is shorter than 1/30 s: ${spread}`);
+        assert.ok(median(lengths) <= LONGEST_MEDIAN_MS, `the median frame is longer than two frames' time: ${spread}`);
+    } finally {
+        await game.close();
+    }
+});
+
+// The driven clock moved on; returns once the game has looked at it (its wait reads it).
+async function advance(game, milliseconds) {
+    const before = await game.evaluate((ms) => window.drivenClock.advance(ms), milliseconds);
+    const deadline = Date.now() + GENEROUS_WAIT_MS;
+    while ((await game.evaluate(() => window.drivenClock.reads)) <= before) {
+        if (Date.now() >= deadline) throw new Error('the game did not read its clock after it moved');
+        await sleep(2);
+    }
+}
+
+test('by the page\'s own clock, a frame ends once it has lasted 1/30 s, at the first look after that', TEST_OPTIONS, async () => {
+    const game = await GamePage.open(shared, { init: [drivenClock, watchFrames] });
+    try {
+        assert.ok(await game.waitForPiece(), `no piece showed: ${await game.showing()}`);
+        await game.togglePause(true);
+        await game.evaluate(() => window.paceSweep(true));
+        await holdClock(game);
+        // The frame under way when the clock stopped ends at a time of its own: the frames are
+        // counted from the first one after it.
+        const shownBy = async (count) => (await game.evaluate(() => window.paceFrames.length)) >= count;
+        let seen = await game.evaluate(() => window.paceFrames.length);
+        const ends = [];
+        let moved = 0;
+        while (ends.length <= DRIVEN_FRAMES) {
+            await advance(game, ends.length === 0 ? FINE_STEP_MS : SHORT_OF_THE_END_MS);
+            moved = 0;
+            while (!(await shownBy(seen + 1))) {
+                assert.ok(moved < 4 * FRAME_MS / FINE_STEP_MS, `no frame ended in ${moved * FINE_STEP_MS} ms after the jump`);
+                await advance(game, FINE_STEP_MS);
+                moved += 1;
+            }
+            const frames = await game.evaluate((from) => window.paceFrames.slice(from), seen);
+            assert.equal(frames.length, 1, `${frames.length} frames ended on one look at the clock`);
+            seen += 1;
+            ends.push(frames[0].at);
+        }
+        const lengths = ends.slice(1).map((at, i) => at - ends[i]);
+        const shown = lengths.map((length) => length.toFixed(2)).join(' ');
+        for (const length of lengths) {
+            assert.ok(length >= FRAME_MS, `a frame ended before it lasted 1/30 s: ${shown} ms`);
+            assert.ok(length <= FRAME_MS + FINE_STEP_MS + 1e-6, `a frame went on after it lasted 1/30 s: ${shown} ms`);
+        }
+    } finally {
+        await game.close();
+    }
+});
