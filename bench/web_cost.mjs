@@ -29,6 +29,7 @@ import { gzipSync } from 'node:zlib';
 
 import { CHROMIUM_FLAGS, ENGINES, launchEngine } from '../scripts/lib/browser.mjs';
 import { startServer } from '../scripts/lib/static_server.mjs';
+import { watchFrames } from '../scripts/lib/frame_sweep.mjs';
 
 const usage = 'usage: node bench/web_cost.mjs PAGE_FOLDER [--engine chromium|firefox|webkit|all] [--seconds S] [--presses N]';
 const argv = process.argv.slice(2);
@@ -95,63 +96,6 @@ async function shareOfACore(engine) {
     const kinds = [...byKind].filter(([, used]) => used > 0).sort((a, b) => b[1] - a[1])
         .map(([kind, used]) => `${kind} ${percentOf(used).toFixed(2)}`);
     return { percent: percentOf(total), processes: after.size, kinds: kinds.join(', ') || 'none' };
-}
-
-// --- inside the page: each frame the canvas is given ---------------------------------------------
-
-// Runs in the page before its scripts (watchedCopy puts it there). Records, for each putImageData, the page's clock and the
-// leftmost and rightmost columns of the falling piece's colour on the playfield. While
-// plonkoSweep is set, it keeps the paused piece sweeping from wall to wall, Right held until the
-// piece is at the right wall, then Left until it is at the left: every frame then changes.
-function watchFrames() {
-    const frames = [];
-    window.plonkoFrames = frames;
-    window.plonkoSweep = false;
-    let held = null;
-    const send = (type, code) =>
-        document.getElementById('screen').dispatchEvent(new KeyboardEvent(type, { code, key: code, bubbles: true }));
-    // The key changes once the frame is handed over, before the next frame reads the keys.
-    const hold = (code) => {
-        const before = held;
-        held = code;
-        queueMicrotask(() => {
-            if (before) send('keyup', before);
-            if (code) send('keydown', code);
-        });
-    };
-    // Away from the wall the piece may stand at, so that the first frame changes too.
-    window.plonkoStartSweep = () => {
-        window.plonkoSweep = true;
-        hold(frames.at(-1)?.right === 9 ? 'ArrowLeft' : 'ArrowRight');
-    };
-    window.plonkoStopSweep = () => {
-        window.plonkoSweep = false;
-        hold(null);
-    };
-    const put = CanvasRenderingContext2D.prototype.putImageData;
-    CanvasRenderingContext2D.prototype.putImageData = function (image, ...rest) {
-        const at = performance.now();
-        const { data, width } = image;
-        let left = -1;
-        let right = -1;
-        for (let column = 0; column < 10; ++column) {
-            for (let row = 0; row < 20; ++row) {
-                const i = ((row * 20 + 10) * width + column * 20 + 10) * 4;
-                if (data[i] === 0 && data[i + 1] === 228 && data[i + 2] === 48) {
-                    if (left < 0) left = column;
-                    right = column;
-                }
-            }
-        }
-        frames.push({ at, left, right });
-        if (window.plonkoSweep) {
-            if (held === 'ArrowRight' && right === 9) hold('ArrowLeft');
-            else if (held === 'ArrowLeft' && left === 0) hold('ArrowRight');
-        } else if (held) {
-            hold(null);
-        }
-        return put.call(this, image, ...rest);
-    };
 }
 
 // How long the benchmark waits for each thing it waits on, at the most; each is many times what

@@ -14,6 +14,7 @@ import test from 'node:test';
 
 import { GENEROUS_WAIT_MS, GamePage, TEST_OPTIONS, sharedEngine } from './lib/session.mjs';
 import { drivenClock, holdClock } from './lib/driven_clock.mjs';
+import { watchFrames } from '../../scripts/lib/frame_sweep.mjs';
 
 const shared = sharedEngine(test);
 
@@ -26,53 +27,6 @@ const AVERAGE_SLACK_MS = 0.5;
 const MEDIAN_SLACK_MS = 1;
 // The longest median frame a loaded machine may give: two frames' time.
 const LONGEST_MEDIAN_MS = 2 * FRAME_MS;
-
-// Run in the page before its scripts: each putImageData's time on the page's clock, and the
-// falling piece's leftmost and rightmost columns in its colour. While sweeping, Right is held
-// until the piece is at the right wall, then Left until it is at the left; each key changes
-// once its frame is handed over, before the next frame reads the keys.
-function watchFrames() {
-    const frames = [];
-    window.paceFrames = frames;
-    let sweeping = false;
-    let held = null;
-    const send = (type, code) =>
-        document.getElementById('screen').dispatchEvent(new KeyboardEvent(type, { code, key: code, bubbles: true }));
-    const hold = (code) => {
-        const before = held;
-        held = code;
-        queueMicrotask(() => {
-            if (before) send('keyup', before);
-            if (code) send('keydown', code);
-        });
-    };
-    window.paceSweep = (on) => {
-        sweeping = on;
-        hold(on ? (frames.at(-1)?.right === 9 ? 'ArrowLeft' : 'ArrowRight') : null);
-    };
-    const put = CanvasRenderingContext2D.prototype.putImageData;
-    CanvasRenderingContext2D.prototype.putImageData = function (image, ...rest) {
-        const at = performance.now();
-        const { data, width } = image;
-        let left = -1;
-        let right = -1;
-        for (let column = 0; column < 10; ++column) {
-            for (let row = 0; row < 20; ++row) {
-                const i = ((row * 20 + 10) * width + column * 20 + 10) * 4;
-                if (data[i] === 0 && data[i + 1] === 228 && data[i + 2] === 48) {
-                    if (left < 0) left = column;
-                    right = column;
-                }
-            }
-        }
-        frames.push({ at, left, right });
-        if (sweeping) {
-            if (held === 'ArrowRight' && right === 9) hold('ArrowLeft');
-            else if (held === 'ArrowLeft' && left === 0) hold('ArrowRight');
-        }
-        return put.call(this, image, ...rest);
-    };
-}
 
 // The driven clock jumps to just short of the frame's end, then moves by this much at a time.
 const SHORT_OF_THE_END_MS = 32;
@@ -87,13 +41,13 @@ test('frames shown while every frame changes last 1/30 s, on average and in the 
         assert.ok(await game.waitForPiece(), `no piece showed: ${await game.showing()}`);
         await game.togglePause(true);
         const from = await game.evaluate(() => {
-            window.paceSweep(true);
-            return window.paceFrames.length;
+            window.plonkoStartSweep();
+            return window.plonkoFrames.length;
         });
         await sleep(SWEEP_MS);
         const frames = await game.evaluate((first) => {
-            window.paceSweep(false);
-            return window.paceFrames.slice(first);
+            window.plonkoStopSweep();
+            return window.plonkoFrames.slice(first);
         }, from);
         // The first frame after the sweep began may still show the piece where it stood.
         const times = frames.slice(1).map(({ at }) => at);
@@ -128,12 +82,12 @@ test('by the page\'s own clock, a frame ends once it has lasted 1/30 s, at the f
     try {
         assert.ok(await game.waitForPiece(), `no piece showed: ${await game.showing()}`);
         await game.togglePause(true);
-        await game.evaluate(() => window.paceSweep(true));
+        await game.evaluate(() => window.plonkoStartSweep());
         await holdClock(game);
         // The frame under way when the clock stopped ends at a time of its own: the frames are
         // counted from the first one after it.
-        const shownBy = async (count) => (await game.evaluate(() => window.paceFrames.length)) >= count;
-        let seen = await game.evaluate(() => window.paceFrames.length);
+        const shownBy = async (count) => (await game.evaluate(() => window.plonkoFrames.length)) >= count;
+        let seen = await game.evaluate(() => window.plonkoFrames.length);
         const ends = [];
         let moved = 0;
         while (ends.length <= DRIVEN_FRAMES) {
@@ -144,7 +98,7 @@ test('by the page\'s own clock, a frame ends once it has lasted 1/30 s, at the f
                 await advance(game, FINE_STEP_MS);
                 moved += 1;
             }
-            const frames = await game.evaluate((from) => window.paceFrames.slice(from), seen);
+            const frames = await game.evaluate((from) => window.plonkoFrames.slice(from), seen);
             assert.equal(frames.length, 1, `${frames.length} frames ended on one look at the clock`);
             seen += 1;
             ends.push(frames[0].at);
