@@ -15,10 +15,12 @@ constexpr std::int64_t MS = 1'000'000;           // one millisecond in nanosecon
 constexpr std::int64_t FRAME = 33'333'334;       // 1/30 s, rounded up to whole nanoseconds
 constexpr std::int64_t LATER_START = 5'000 * MS;  // a clock that has run for a while already
 
-// One pass of the frame loop: how long it draws, and how late the sleep at its end wakes up.
+// One pass of the frame loop: how long it draws (and shows, if it shows its frame), and how late
+// the sleep at its end wakes up.
 struct Pass {
     std::int64_t drawing = 2 * MS;
     std::int64_t late_wake = 0;
+    bool shown = true;
 };
 
 // Where each frame ended, counted from the first pass's start, and the frame time after it.
@@ -42,8 +44,9 @@ struct Case {
     std::vector<Ended> expected;
 };
 
-// Runs the passes as the layer does: draw, frame_end, sleep until then (waking late by the
-// pass's amount), begin the next pass.
+// Runs the passes as the layer does: draw and show, frame_end, sleep until then (waking late by
+// the pass's amount), begin the next pass. With pacing, every two frames shown follow each other
+// no sooner than a frame less the slack, whatever the passes draw in.
 std::vector<Ended> run(const Case& c) {
     frame_clock::FrameClock clock;
     frame_clock::start(clock, c.first_pass_at);
@@ -51,8 +54,17 @@ std::vector<Ended> run(const Case& c) {
     EXPECT_EQ(clock.last_frame_seconds, 0.0f) << c.what << ": no frame has ended yet";
     std::vector<Ended> ended;
     std::int64_t time = c.first_pass_at;
+    std::int64_t last_shown = -1;
     for (const Pass& pass : c.passes) {
         const std::int64_t drawn_at = time + pass.drawing;
+        if (pass.shown) {
+            frame_clock::frame_shown(clock, drawn_at);
+            if (c.fps > 0 && last_shown >= 0) {
+                EXPECT_GE(drawn_at - last_shown, FRAME - frame_clock::SHOWN_SLACK_NANOSECONDS)
+                    << c.what << ": pass " << ended.size() + 1 << " shown too soon after the frame before";
+            }
+            last_shown = drawn_at;
+        }
         const std::int64_t end = frame_clock::frame_end(clock, drawn_at);
         EXPECT_GE(end, drawn_at) << c.what;
         time = end > drawn_at ? end + pass.late_wake : drawn_at;
@@ -81,11 +93,36 @@ TEST(FrameClock, EachFrameLastsAtLeastTheTargetFromTheEndOfTheOneBefore) {
          {{2 * MS, LATE}, {2 * MS, LATE}, {2 * MS, LATE}, {2 * MS, LATE}},
          {{FRAME + LATE, FRAME + LATE}, {2 * (FRAME + LATE), FRAME + LATE}, {3 * (FRAME + LATE), FRAME + LATE},
           {4 * (FRAME + LATE), FRAME + LATE}}},
-        {"one long frame: reported long, ends at once, whole frames after it and no burst of short ones",
+        {"one long frame, shown: reported long, the next held back to be shown a frame less the "
+         "slack after it, whole frames after that and no burst of short ones",
          30, LATER_START,
          {{}, {}, {LONG}, {}, {}},
+         {{FRAME, FRAME}, {2 * FRAME, FRAME}, {3 * FRAME + LONG - 3 * MS, FRAME + LONG - 3 * MS},
+          {4 * FRAME + LONG - 3 * MS, FRAME}, {5 * FRAME + LONG - 3 * MS, FRAME}}},
+        {"one long frame that shows nothing: reported long, ends at once, whole frames after it",
+         30, LATER_START,
+         {{}, {}, {LONG, 0, false}, {}, {}},
          {{FRAME, FRAME}, {2 * FRAME, FRAME}, {2 * FRAME + LONG, LONG},
           {3 * FRAME + LONG, FRAME}, {4 * FRAME + LONG, FRAME}}},
+        {"a frame shown 4 ms into its pass after one shown at 0.3 ms: its frame 2.7 ms longer, so "
+         "that the next, shown at 0.3 ms again, comes a frame less the slack after it",
+         30, LATER_START,
+         {{300'000}, {300'000}, {4 * MS}, {300'000}, {300'000}},
+         {{FRAME, FRAME}, {2 * FRAME, FRAME}, {3 * FRAME + 2'700'000, FRAME + 2'700'000},
+          {4 * FRAME + 2'700'000, FRAME}, {5 * FRAME + 2'700'000, FRAME}}},
+        {"shown up to the slack later than the frame before: not held back",
+         30, LATER_START,
+         {{300'000}, {1'300'000}, {300'000}},
+         {{FRAME, FRAME}, {2 * FRAME, FRAME}, {3 * FRAME, FRAME}}},
+        {"steady slow drawing, 25 ms a frame: never held back",
+         30, LATER_START,
+         {{25 * MS}, {25 * MS}, {25 * MS}},
+         {{FRAME, FRAME}, {2 * FRAME, FRAME}, {3 * FRAME, FRAME}}},
+        {"frames that show nothing between two shown: the later shown as far into its pass as the "
+         "earlier, not held back",
+         30, LATER_START,
+         {{2 * MS}, {100'000, 0, false}, {100'000, 0, false}, {2 * MS}, {}},
+         {{FRAME, FRAME}, {2 * FRAME, FRAME}, {3 * FRAME, FRAME}, {4 * FRAME, FRAME}, {5 * FRAME, FRAME}}},
         {"a wake-up later than a whole frame: reported long, whole frames after it",
          30, LATER_START,
          {{}, {2 * MS, LONG}, {}, {}},

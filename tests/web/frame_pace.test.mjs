@@ -3,11 +3,15 @@
 // timed inside the page as it is handed over:
 // - by a clock the test moves (driven_clock.mjs), a frame ends at the first moment it has
 //   lasted 1/30 s since the one before ended, never before it and no later;
+// - by the same clock, a frame shown later in its pass than the one before holds the next frame
+//   back, so that the two are shown no sooner than 1/30 s less a millisecond apart;
 // - by the browser's own clock, frames are at least 1/30 s long on average and in the middle of
 //   their spread, and no longer than a loaded machine makes them. A frame is timed when it is
-//   handed over, after its work: one handed over late makes the next interval short by as much,
-//   which is why single intervals are not held to 1/30 s here. Firefox ESR and WebKitGTK count
-//   the page's clock in whole milliseconds: frames of 1/30 s read as 33 and 34 ms there.
+//   handed over, after its work: the one after a frame handed over late is held back, but within
+//   the slack, and on a clock that counts whole milliseconds, an interval may still read a
+//   millisecond or two short, which is why single intervals are not held to 1/30 s here.
+//   Firefox ESR and WebKitGTK count the page's clock in whole milliseconds: frames of 1/30 s
+//   read as 33 and 34 ms there.
 import assert from 'node:assert/strict';
 import { setTimeout as sleep } from 'node:timers/promises';
 import test from 'node:test';
@@ -77,31 +81,45 @@ async function advance(game, milliseconds) {
     }
 }
 
-test('by the page\'s own clock, a frame ends once it has lasted 1/30 s, at the first look after that', TEST_OPTIONS, async () => {
-    const game = await GamePage.open(shared, { init: [drivenClock, watchFrames] });
+// The time by the driven clock at which the next frame is handed over: the clock jumps by
+// jumpMs, then moves a fine step at a time until a frame is.
+async function nextFrameAt(game, jumpMs) {
+    const seen = await game.evaluate(() => window.plonkoFrames.length);
+    await advance(game, jumpMs);
+    let moved = 0;
+    while ((await game.evaluate(() => window.plonkoFrames.length)) <= seen) {
+        assert.ok(moved < 4 * FRAME_MS / FINE_STEP_MS, `no frame ended in ${moved * FINE_STEP_MS} ms after the jump`);
+        await advance(game, FINE_STEP_MS);
+        moved += 1;
+    }
+    const frames = await game.evaluate((from) => window.plonkoFrames.slice(from), seen);
+    assert.equal(frames.length, 1, `${frames.length} frames ended on one look at the clock`);
+    return frames[0].at;
+}
+
+// The paused piece sweeping under the driven clock, held while the game waits.
+async function sweepOnTheDrivenClock(init) {
+    const game = await GamePage.open(shared, { init: [drivenClock, watchFrames, ...init] });
     try {
         assert.ok(await game.waitForPiece(), `no piece showed: ${await game.showing()}`);
         await game.togglePause(true);
         await game.evaluate(() => window.plonkoStartSweep());
         await holdClock(game);
+        return game;
+    } catch (error) {
+        await game.close();
+        throw error;
+    }
+}
+
+test('by the page\'s own clock, a frame ends once it has lasted 1/30 s, at the first look after that', TEST_OPTIONS, async () => {
+    const game = await sweepOnTheDrivenClock([]);
+    try {
         // The frame under way when the clock stopped ends at a time of its own: the frames are
         // counted from the first one after it.
-        const shownBy = async (count) => (await game.evaluate(() => window.plonkoFrames.length)) >= count;
-        let seen = await game.evaluate(() => window.plonkoFrames.length);
         const ends = [];
-        let moved = 0;
         while (ends.length <= DRIVEN_FRAMES) {
-            await advance(game, ends.length === 0 ? FINE_STEP_MS : SHORT_OF_THE_END_MS);
-            moved = 0;
-            while (!(await shownBy(seen + 1))) {
-                assert.ok(moved < 4 * FRAME_MS / FINE_STEP_MS, `no frame ended in ${moved * FINE_STEP_MS} ms after the jump`);
-                await advance(game, FINE_STEP_MS);
-                moved += 1;
-            }
-            const frames = await game.evaluate((from) => window.plonkoFrames.slice(from), seen);
-            assert.equal(frames.length, 1, `${frames.length} frames ended on one look at the clock`);
-            seen += 1;
-            ends.push(frames[0].at);
+            ends.push(await nextFrameAt(game, ends.length === 0 ? FINE_STEP_MS : SHORT_OF_THE_END_MS));
         }
         const lengths = ends.slice(1).map((at, i) => at - ends[i]);
         const shown = lengths.map((length) => length.toFixed(2)).join(' ');
@@ -109,6 +127,42 @@ test('by the page\'s own clock, a frame ends once it has lasted 1/30 s, at the f
             assert.ok(length >= FRAME_MS, `a frame ended before it lasted 1/30 s: ${shown} ms`);
             assert.ok(length <= FRAME_MS + FINE_STEP_MS + 1e-6, `a frame went on after it lasted 1/30 s: ${shown} ms`);
         }
+    } finally {
+        await game.close();
+    }
+});
+
+// Run in the page after the frame watcher: the one frame handed over once window.plonkoShowLate
+// is set takes that many milliseconds of the driven clock to show, as a pass that the browser
+// or the system held up would.
+function showOneFrameLate() {
+    const put = CanvasRenderingContext2D.prototype.putImageData;
+    window.plonkoShowLate = null;
+    CanvasRenderingContext2D.prototype.putImageData = function (...args) {
+        const result = put.apply(this, args);
+        if (window.plonkoShowLate !== null) {
+            window.drivenClock.advance(window.plonkoShowLate);
+            window.plonkoShowLate = null;
+        }
+        return result;
+    };
+}
+
+const LATE_SHOWING_MS = 4;
+const SHOWN_SLACK_MS = 1;
+
+test('a frame shown late in its pass holds the next one back, to be shown 1/30 s less a millisecond after it', TEST_OPTIONS, async () => {
+    const game = await sweepOnTheDrivenClock([showOneFrameLate]);
+    try {
+        await nextFrameAt(game, FINE_STEP_MS);  // the frames shown from here on at once in their passes
+        await game.evaluate((ms) => { window.plonkoShowLate = ms; }, LATE_SHOWING_MS);
+        const late = await nextFrameAt(game, SHORT_OF_THE_END_MS);
+        const lateShownBy = late + LATE_SHOWING_MS;
+        // Jumped to where the next frame would be handed over were it not held back.
+        const next = await nextFrameAt(game, SHORT_OF_THE_END_MS - LATE_SHOWING_MS);
+        const apart = `the late frame handed over at ${late.toFixed(2)} ms and shown by ${lateShownBy.toFixed(2)} ms, the next at ${next.toFixed(2)} ms`;
+        assert.ok(next - lateShownBy >= FRAME_MS - SHOWN_SLACK_MS - 1e-6, `the next frame came too soon: ${apart}`);
+        assert.ok(next - lateShownBy <= FRAME_MS - SHOWN_SLACK_MS + FINE_STEP_MS + 1e-6, `the next frame was held back too long: ${apart}`);
     } finally {
         await game.close();
     }

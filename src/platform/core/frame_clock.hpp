@@ -1,8 +1,16 @@
 // Frame pacing's rules. A frame ends no earlier than one target frame time after the previous
 // frame ended, as measured after the wake-up, so no frame is ever shorter than 1/fps s, however
 // late the wake-up before it came. A frame that is still being drawn when its time is up ends
-// at once. The frame time is the true time from the start of one pass of the frame loop to the
-// start of the next, wait included.
+// at once, unless it was shown later in its pass than the frame shown before it. The frame time
+// is the true time from the start of one pass of the frame loop to the start of the next, wait
+// included.
+//
+// A pass's drawing and showing take longer now and then (the system ran something else
+// meanwhile, the browser collected its garbage). The frame after such a pass starts on time and
+// is shown as soon as usual, so it would follow the late one on the screen sooner than 1/fps s.
+// So a frame shown later in its pass than the one shown before it ends that much later, less
+// SHOWN_SLACK: shown frames follow each other no sooner than 1/fps s less that slack, whatever a
+// pass's drawing varies by, while steady drawing, however slow, is never held up.
 //
 // The rules take the time as a number of nanoseconds on a clock that only goes forward, so that
 // they can be run against a made-up clock; each platform's clock (the hooks now and wait_until
@@ -16,10 +24,17 @@ namespace frame_clock {
 
 inline constexpr std::int64_t NANOSECONDS_PER_SECOND = 1'000'000'000;
 
+// How much later in its pass a frame may be shown than the frame shown before it, before the
+// frame after it is held back: a millisecond, what an ordinary pass varies by, and the step of
+// the clock in browsers that count whole milliseconds.
+inline constexpr std::int64_t SHOWN_SLACK_NANOSECONDS = 1'000'000;
+
 struct FrameClock {
     std::int64_t target_nanoseconds = 0;  // 0: no pacing, a frame ends when it is drawn
     std::int64_t pass_start = 0;          // when the current pass of the frame loop began
     float last_frame_seconds = 0.0f;      // 0 until the first frame has ended
+    std::int64_t shown_into_pass = -1;    // how far into its pass the last frame shown was shown; -1: none yet
+    std::int64_t spaced_end = 0;          // the earliest end of this pass's frame, from its showing; 0: none
 };
 
 // The first pass begins at the given time.
@@ -28,8 +43,12 @@ void start(FrameClock& clock, std::int64_t at);
 // Sets the target frame rate; 0 or less turns pacing off.
 void set_target_fps(FrameClock& clock, int fps);
 
-// The frame was drawn and shown by the given time: returns when it ends, one target frame time
-// after its pass began, or that time itself when the frame overran it or there is no pacing.
+// This pass's frame was shown at the given time (a pass whose picture did not change shows none).
+void frame_shown(FrameClock& clock, std::int64_t at);
+
+// The frame was drawn, and shown if it changed, by the given time: returns when it ends, one
+// target frame time after its pass began, later if it was shown later in its pass than the frame
+// shown before it, or the time given itself when the frame overran both or there is no pacing.
 std::int64_t frame_end(const FrameClock& clock, std::int64_t drawn_at);
 
 // The next pass begins at the given time: the frame just ended is the last frame time.

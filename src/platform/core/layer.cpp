@@ -109,7 +109,8 @@ void BeginDrawing(void) {
 // 1. show it: draw its calls, unless they are those of the frame last shown and the surface
 //    still shows it, and hand the surface the pixels;
 // 2. wait out the frame, so that it lasts at least the target frame time from the end of the
-//    one before;
+//    one before, and longer if it was shown later in its pass than the frame shown before it,
+//    so that the next is not shown too soon after it (frame_clock.hpp);
 // 3. start the next pass, which takes the true length of the frame just ended;
 // 4. add the frame to a recording in progress, with that length;
 // 5. read the input, the last thing before the next pass acts on it, so that it is fresh;
@@ -118,8 +119,11 @@ void EndDrawing(void) {
     Layer& state = layer();
     if (!state.open) return;
     canvas::Canvas& canvas = platform::surface_canvas();
-    if (drawing_list::draw_frame(state.drawing, canvas, platform::surface_holds_last_frame())) platform::show_frame();
-    platform::wait_until(frame_clock::frame_end(state.clock, platform::now()));
+    const bool drawn = drawing_list::draw_frame(state.drawing, canvas, platform::surface_holds_last_frame());
+    if (drawn) platform::show_frame();
+    const std::int64_t drawn_at = platform::now();
+    if (drawn) frame_clock::frame_shown(state.clock, drawn_at);
+    platform::wait_until(frame_clock::frame_end(state.clock, drawn_at));
     frame_clock::begin_pass(state.clock, platform::now());
     platform::add_frame_to_recording(canvas, state.clock.last_frame_seconds);
     read_input(state);
