@@ -1,6 +1,7 @@
 // What a player sees first: the page titled "Plonko" by the game with the keyboard's focus on it, the
 // empty well with its grid, the first piece at the top, the next one in the preview, "Next
-// piece:" and "Score: 0"; the canvas crisp at every device pixel ratio.
+// piece:" and "Score: 0"; the program asked for whole from the start; the canvas crisp at every
+// device pixel ratio.
 import assert from 'node:assert/strict';
 import test from 'node:test';
 
@@ -43,6 +44,16 @@ test('the first frame shows the grid, a piece, the preview and the labels', TEST
         assert.equal(playfieldMismatch(frame, squaresOf(piece.cells(), colour.GREEN)), '');
         assert.equal(panelMismatch(frame, previewCells(frame), [NEXT_LABEL_Y, SCORE_LABEL_Y]), '');
         assert.ok(!showsText(frame, STATE_LABEL_Y), 'the state row shows text in a fresh game');
+
+        // Both halves of the program are asked for as the page starts: the wasm before the script
+        // that would otherwise ask for it has even arrived.
+        const [script, program] = await game.evaluate(() => ['plonko.js', 'plonko.wasm'].map((file) => {
+            const entry = performance.getEntriesByType('resource').find(({ name }) => new URL(name).pathname.endsWith(`/${file}`));
+            return entry ? { asked: entry.startTime, arrived: entry.responseEnd } : null;
+        }));
+        assert.ok(script && program, `the page's resources hold no plonko.js or no plonko.wasm: ${JSON.stringify([script, program])}`);
+        assert.ok(program.asked <= script.arrived,
+            `plonko.wasm was asked for at ${program.asked.toFixed(1)} ms, after plonko.js arrived at ${script.arrived.toFixed(1)} ms`);
 
         // The keyboard's focus is on the game from the start, and comes back to it on a click,
         // on the game or anywhere else on the page.
