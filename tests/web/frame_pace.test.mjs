@@ -16,8 +16,8 @@ import assert from 'node:assert/strict';
 import { setTimeout as sleep } from 'node:timers/promises';
 import test from 'node:test';
 
-import { GENEROUS_WAIT_MS, GamePage, TEST_OPTIONS, sharedEngine } from './lib/session.mjs';
-import { drivenClock, holdClock } from './lib/driven_clock.mjs';
+import { GamePage, TEST_OPTIONS, sharedEngine } from './lib/session.mjs';
+import { advanceClock, drivenClock, holdClock } from './lib/driven_clock.mjs';
 import { watchFrames } from '../../scripts/lib/frame_sweep.mjs';
 
 const shared = sharedEngine(test);
@@ -71,25 +71,15 @@ test('frames shown while every frame changes last 1/30 s, on average and in the 
     }
 });
 
-// The driven clock moved on; returns once the game has looked at it (its wait reads it).
-async function advance(game, milliseconds) {
-    const before = await game.evaluate((ms) => window.drivenClock.advance(ms), milliseconds);
-    const deadline = Date.now() + GENEROUS_WAIT_MS;
-    while ((await game.evaluate(() => window.drivenClock.reads)) <= before) {
-        if (Date.now() >= deadline) throw new Error('the game did not read its clock after it moved');
-        await sleep(2);
-    }
-}
-
 // The time by the driven clock at which the next frame is handed over: the clock jumps by
 // jumpMs, then moves a fine step at a time until a frame is.
 async function nextFrameAt(game, jumpMs) {
     const seen = await game.evaluate(() => window.plonkoFrames.length);
-    await advance(game, jumpMs);
+    await advanceClock(game, jumpMs);
     let moved = 0;
     while ((await game.evaluate(() => window.plonkoFrames.length)) <= seen) {
         assert.ok(moved < 4 * FRAME_MS / FINE_STEP_MS, `no frame ended in ${moved * FINE_STEP_MS} ms after the jump`);
-        await advance(game, FINE_STEP_MS);
+        await advanceClock(game, FINE_STEP_MS);
         moved += 1;
     }
     const frames = await game.evaluate((from) => window.plonkoFrames.slice(from), seen);

@@ -1,5 +1,5 @@
 // The page's clock driven by the test: it runs as usual until holdClock stops it, and from then
-// on moves only by stepFrame, one frame of the game at a time. What the game does in a frame,
+// on moves only by stepFrame, one frame of the game at a time, or by advanceClock, as far as asked. What the game does in a frame,
 // and how many frames something takes, then follow from the order of events alone, whatever
 // the machine's speed.
 import { GENEROUS_WAIT_MS } from './session.mjs';
@@ -51,7 +51,13 @@ export async function holdClock(game) {
     await untilWaitingAgain(game, await game.evaluate(() => window.drivenClock.hold()));
 }
 
+// The clock moves on by the given milliseconds; returns once the game has looked at it, and so
+// has done the frame whose end that reached, if any, and waits again.
+export async function advanceClock(game, milliseconds) {
+    await untilWaitingAgain(game, await game.evaluate((ms) => window.drivenClock.advance(ms), milliseconds));
+}
+
 // The clock moves on by one frame; returns once the game has done that frame and waits again.
 export async function stepFrame(game) {
-    await untilWaitingAgain(game, await game.evaluate((ms) => window.drivenClock.advance(ms), FRAME_MS));
+    await advanceClock(game, FRAME_MS);
 }
