@@ -79,18 +79,29 @@ TEST_F(Controls, HeldArrowsRepeatEveryPassHeldUpAndSpaceActOnce) {
     EXPECT_EQ(game.current.y, 3);
 }
 
+// Frame lengths that a float holds exactly, so that the passes in which the steps fall are the
+// rule's: a step once half a second has gathered, what gathered beyond it kept for the next.
 TEST_F(Controls, GravityStepsOnceHalfASecondHasGathered) {
-    const float dt = 1.0f / 30.0f;
-    float sum = 0.0f;
-    for (int i = 0; i < 40; ++i) {
-        const std::int32_t y = game.current.y;
-        sum += dt;
-        const bool due = sum >= GRAVITY_INTERVAL;
-        if (due) sum -= GRAVITY_INTERVAL;
-        pass(dt);
-        EXPECT_EQ(game.current.y, y + (due ? 1 : 0)) << "pass " << i;
+    const struct {
+        float dt;
+        int passes;
+        std::vector<int> stepping_passes;  // counted from 1
+    } cases[] = {
+        {1.0f / 32.0f, 40, {16, 32}},
+        {0.125f, 20, {4, 8, 12, 16, 20}},
+        {0.375f, 10, {2, 3, 4, 6, 7, 8, 10}},  // 0.75, 0.625 and 0.5 gathered, then 0.375 again
+    };
+    for (const auto& c : cases) {
+        game = game_with(PieceKind::T, PieceKind::O, {PieceKind::O});
+        timers = Timers{};
+        std::vector<int> stepped;
+        for (int i = 1; i <= c.passes; ++i) {
+            const std::int32_t y = game.current.y;
+            pass(c.dt);
+            if (game.current.y != y) stepped.push_back(i);
+        }
+        EXPECT_EQ(stepped, c.stepping_passes) << "frames of " << c.dt << " s";
     }
-    EXPECT_EQ(game.current.y, 2);
 }
 
 TEST_F(Controls, LongFrameRunsOneStepPerPassAndKeepsTheSurplus) {
