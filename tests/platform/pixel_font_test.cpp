@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "renderer.hpp"
+
 namespace {
 
 struct FillRun {
@@ -42,9 +44,9 @@ int drawn_width(std::string_view text, int font_size) {
     return right;
 }
 
-constexpr int PANEL_WIDTH = 120;  // the side panel, from x = 240 to the window's right edge
-constexpr int LABEL_SIZE = 20;
+constexpr int SCALE_TWO_SIZE = 20;  // each font pixel a 2 by 2 square
 
+// The panel's width and its texts' size are the renderer's.
 TEST(PixelFont, PanelTextsFitThePanelAtTheLabelSize) {
     std::vector<std::string> texts{"Next piece:", "Paused", "Game Over", "Score: -1234"};
     for (char digit = '0'; digit <= '9'; ++digit) {
@@ -52,17 +54,17 @@ TEST(PixelFont, PanelTextsFitThePanelAtTheLabelSize) {
     }
     for (const std::string& text : texts) {
         SCOPED_TRACE(text);
-        const int width = pixel_font::text_width(text, LABEL_SIZE);
+        const int width = pixel_font::text_width(text, FONT_SIZE);
         EXPECT_LE(width, PANEL_WIDTH);
-        EXPECT_EQ(width, drawn_width(text, LABEL_SIZE));  // the measure matches what is drawn
+        EXPECT_EQ(width, drawn_width(text, FONT_SIZE));  // the measure matches what is drawn
     }
 }
 
 TEST(PixelFont, TextWidthIsTheWidestLine) {
-    EXPECT_EQ(pixel_font::text_width("Paused\nGame Over\nNext", LABEL_SIZE),
-              pixel_font::text_width("Game Over", LABEL_SIZE));
-    EXPECT_EQ(pixel_font::text_width("", LABEL_SIZE), 0);
-    EXPECT_EQ(pixel_font::text_width("\n\n", LABEL_SIZE), 0);
+    EXPECT_EQ(pixel_font::text_width("Paused\nGame Over\nNext", SCALE_TWO_SIZE),
+              pixel_font::text_width("Game Over", SCALE_TWO_SIZE));
+    EXPECT_EQ(pixel_font::text_width("", SCALE_TWO_SIZE), 0);
+    EXPECT_EQ(pixel_font::text_width("\n\n", SCALE_TWO_SIZE), 0);
     EXPECT_EQ(pixel_font::text_width("Wi", 30), 3 * pixel_font::text_width("Wi", 10));
 }
 
@@ -100,12 +102,12 @@ TEST(PixelFont, GlyphRunsLandScaledFromTheTopLeftCorner) {
         expected.push_back({10, 50 + 2 * row, 2, 2});
     }
     expected.push_back({10, 64, 8, 2});
-    EXPECT_EQ(runs_of("L", 10, 50, LABEL_SIZE), expected);
+    EXPECT_EQ(runs_of("L", 10, 50, SCALE_TWO_SIZE), expected);
 }
 
 TEST(PixelFont, GlyphsFollowByTheirAdvanceAndNewlinesStartBelow) {
-    const std::vector<FillRun> l = runs_of("L", 10, 50, LABEL_SIZE);
-    const std::vector<FillRun> i = runs_of("i", 10, 50, LABEL_SIZE);
+    const std::vector<FillRun> l = runs_of("L", 10, 50, SCALE_TWO_SIZE);
+    const std::vector<FillRun> i = runs_of("i", 10, 50, SCALE_TWO_SIZE);
     const int after_l = 2 * pixel_font::glyph('L').advance;
     const int line = 2 * pixel_font::GLYPH_ROWS;
 
@@ -113,23 +115,23 @@ TEST(PixelFont, GlyphsFollowByTheirAdvanceAndNewlinesStartBelow) {
     for (const auto& part : {shifted(i, after_l, 0), shifted(i, 0, line), shifted(l, 0, 2 * line)}) {
         expected.insert(expected.end(), part.begin(), part.end());
     }
-    EXPECT_EQ(runs_of("Li\ni\nL", 10, 50, LABEL_SIZE), expected);
+    EXPECT_EQ(runs_of("Li\ni\nL", 10, 50, SCALE_TWO_SIZE), expected);
 
-    for (const FillRun& run : runs_of("Score: -2147483648\nGame Over", 0, 0, LABEL_SIZE)) {
+    for (const FillRun& run : runs_of("Score: -2147483648\nGame Over", 0, 0, SCALE_TWO_SIZE)) {
         EXPECT_EQ(run.h, 2);
         EXPECT_EQ(run.w % 2, 0);
     }
 }
 
 TEST(PixelFont, BytesOutsidePrintableAsciiDrawAsQuestionMarks) {
-    const std::vector<FillRun> question = runs_of("?", 3, 4, LABEL_SIZE);
+    const std::vector<FillRun> question = runs_of("?", 3, 4, SCALE_TWO_SIZE);
     for (int code = 0; code < 256; ++code) {
         const char c = static_cast<char>(code);
         if (c == '\n' || (c >= ' ' && c <= '~')) {
             continue;
         }
         EXPECT_EQ(&pixel_font::glyph(c), &pixel_font::glyph('?')) << "byte " << code;
-        EXPECT_EQ(runs_of(std::string_view(&c, 1), 3, 4, LABEL_SIZE), question) << "byte " << code;
+        EXPECT_EQ(runs_of(std::string_view(&c, 1), 3, 4, SCALE_TWO_SIZE), question) << "byte " << code;
     }
 }
 
