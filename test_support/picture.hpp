@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <ostream>
+#include <string>
 #include <vector>
 
 namespace test_support {
@@ -23,5 +24,13 @@ struct Picture {
 
     Rgb at(int x, int y) const { return pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)]; }
 };
+
+// Where the picture first differs from the one expected, in words, for a test's message; empty
+// when the two are the same size and the same in every pixel.
+std::string first_difference(const Picture& picture, const Picture& expected);
+
+inline bool same_picture(const Picture& picture, const Picture& expected) {
+    return first_difference(picture, expected).empty();
+}
 
 }  // namespace test_support

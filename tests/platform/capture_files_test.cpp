@@ -15,6 +15,7 @@
 #include <numeric>
 #include <string>
 
+#include "canvas_picture.hpp"
 #include "gif_recording.hpp"
 #include "image_files.hpp"
 #include "numbered_file.hpp"
@@ -26,8 +27,6 @@ namespace {
 
 using test_support::Rgb;
 
-Rgb rgb(Color color) { return {color.r, color.g, color.b}; }
-
 void write_file(const std::string& path, const std::string& text) { std::ofstream(path) << text; }
 
 // A small frame with the game's colours in known places.
@@ -37,15 +36,6 @@ void draw_sample(PixelBuffer& buffer, int offset) {
     canvas::fill_rectangle(buffer.canvas, offset, 10, 8, 8, GREEN);
     canvas::fill_rectangle(buffer.canvas, 30, 20, 8, 8, RED);
     canvas::draw_text(buffer.canvas, "Paused", 2, 28, 10, WHITE);
-}
-
-void expect_same_picture(const test_support::Picture& picture, const PixelBuffer& buffer) {
-    ASSERT_EQ(picture.width, buffer.canvas.width);
-    ASSERT_EQ(picture.height, buffer.canvas.height);
-    int differing = 0;
-    for (int y = 0; y < picture.height; ++y)
-        for (int x = 0; x < picture.width; ++x) differing += picture.at(x, y) == rgb(buffer.at(x, y)) ? 0 : 1;
-    EXPECT_EQ(differing, 0);
 }
 
 TEST(NumberedFile, TakesTheNextFreeNumberAndNeverReplacesAFile) {
@@ -106,7 +96,7 @@ TEST(ScreenshotPng, ReadsBackPixelForPixel) {
     ASSERT_TRUE(screenshot_png::write(descriptor, buffer.canvas, error)) << error;
     const auto picture = test_support::read_png("shot.png");
     ASSERT_TRUE(picture.has_value());
-    expect_same_picture(*picture, buffer);
+    EXPECT_EQ(test_support::first_difference(*picture, picture_of(buffer.canvas)), "");
 }
 
 TEST(ScreenshotPng, AFullDeviceIsReportedNotIgnored) {
@@ -136,7 +126,8 @@ TEST(GifRecording, FramesReadBackAsDrawnWithDelaysThatFollowTheFrameTimes) {
     const auto animation = test_support::read_gif("rec.gif");
     ASSERT_TRUE(animation.has_value());
     ASSERT_EQ(animation->frames.size(), 30u);
-    expect_same_picture(animation->frames.back(), buffer);  // exact colours: few of them
+    EXPECT_EQ(test_support::first_difference(animation->frames.back(), picture_of(buffer.canvas)), "")
+        << "a frame of few colours keeps them exactly";
     for (const int delay : animation->delays) EXPECT_TRUE(delay == 3 || delay == 4) << delay;
     EXPECT_EQ(std::accumulate(animation->delays.begin(), animation->delays.end(), 0), 100)
         << "30 frames at 30 a second last one second";
@@ -253,7 +244,7 @@ TEST(GifRecording, ARecordingEndedEarlyKeepsTheFramesRecordedBefore) {
         ASSERT_TRUE(animation.has_value()) << "not a complete GIF";
         ASSERT_EQ(animation->frames.size(), static_cast<std::size_t>(added));
         draw_sample(buffer, (added - 1) % 30);
-        expect_same_picture(animation->frames.back(), buffer);
+        EXPECT_EQ(test_support::first_difference(animation->frames.back(), picture_of(buffer.canvas)), "");
         EXPECT_LE(std::filesystem::file_size("rec.gif"), LIMIT);
     }
 }

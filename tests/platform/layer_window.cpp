@@ -5,15 +5,12 @@
 #include <stdexcept>
 #include <string>
 
+#include "pixel_buffer.hpp"
 #include "wait_for.hpp"
 
 namespace layer_window {
 
 using test_support::Picture;
-using test_support::Rgb;
-
-Rgb rgb(Color color) { return {color.r, color.g, color.b}; }
-
 const test_support::VirtualDisplay& display() {
     static std::optional<test_support::VirtualDisplay> server = [] {
         std::string error;
@@ -74,7 +71,7 @@ void draw_known_frame() {
     DrawText("Score: 00000", 240, 100, 20, WHITE);
 }
 
-PixelBuffer expected_known_frame() {
+Picture expected_known_frame() {
     PixelBuffer buffer(WIDTH, HEIGHT);
     canvas::clear(buffer.canvas, BLACK);
     canvas::draw_line(buffer.canvas, 0, 20, 200, 20, DARKGRAY);
@@ -84,15 +81,7 @@ PixelBuffer expected_known_frame() {
     canvas::fill_rectangle(buffer.canvas, 100, 100, 20, 20, DARKGREEN);
     canvas::fill_rectangle(buffer.canvas, 110, 110, 20, 20, RED);
     canvas::draw_text(buffer.canvas, "Score: 00000", 240, 100, 20, WHITE);
-    return buffer;
-}
-
-bool same_picture(const Picture& picture, const PixelBuffer& buffer) {
-    if (picture.width != buffer.canvas.width || picture.height != buffer.canvas.height) return false;
-    for (int y = 0; y < picture.height; ++y)
-        for (int x = 0; x < picture.width; ++x)
-            if (!(picture.at(x, y) == rgb(buffer.at(x, y)))) return false;
-    return true;
+    return picture_of(buffer.canvas);
 }
 
 }  // namespace layer_window

@@ -7,8 +7,8 @@
 #include <functional>
 #include <optional>
 
+#include "canvas_picture.hpp"
 #include "picture.hpp"
-#include "pixel_buffer.hpp"
 #include "raylib.h"
 #include "virtual_display.hpp"
 #include "x_client.hpp"
@@ -18,8 +18,6 @@ namespace layer_window {
 inline constexpr int WIDTH = 360;
 inline constexpr int HEIGHT = 410;
 inline constexpr const char* TITLE = "Plonko layer test";
-
-test_support::Rgb rgb(Color color);
 
 // The display, started on first use and made this process's own; the test's client on it.
 const test_support::VirtualDisplay& display();
@@ -45,9 +43,7 @@ struct OpenWindow {
 
 // A frame with everything whose exact place matters: grid ends, clipping, text.
 void draw_known_frame();
-PixelBuffer expected_known_frame();
-
-bool same_picture(const test_support::Picture& picture, const PixelBuffer& buffer);
+test_support::Picture expected_known_frame();
 
 }  // namespace layer_window
 

@@ -14,6 +14,7 @@
 namespace {
 
 using namespace layer_window;
+using test_support::Picture;
 using test_support::Rgb;
 using test_support::WindowId;
 
@@ -26,7 +27,7 @@ void paint_mark(WindowId id) { x_client().paint(id, MARK_X, MARK_Y, 20, 20, MARK
 TEST(LayerShownFrames, AnUnchangedFrameIsNotSentAgainAndALostPictureIsSentWhole) {
     OpenWindow window;
     ASSERT_WINDOW_OPEN(window);
-    const PixelBuffer expected = expected_known_frame();
+    const Picture expected = expected_known_frame();
     ASSERT_TRUE(frames_until([&] { return same_picture(window.capture(), expected); }, draw_known_frame));
 
     paint_mark(*window.id);

@@ -32,7 +32,7 @@ TEST(LayerWindow, ShowsExactlyWhatWasDrawn) {
     OpenWindow window;
     ASSERT_WINDOW_OPEN(window);
     EXPECT_EQ(x_client().size(*window.id), std::make_pair(WIDTH, HEIGHT));
-    const PixelBuffer expected = expected_known_frame();
+    const Picture expected = expected_known_frame();
     Picture shown;
     EXPECT_TRUE(frames_until([&] {
         shown = window.capture();
@@ -141,7 +141,7 @@ TEST(LayerWindow, F12SavesTheWindowAsAPngUnderTheNextFreeName) {
         EXPECT_TRUE(frames_until([&] { return std::filesystem::exists(name); }, draw_known_frame)) << name;
         const auto picture = test_support::read_png(name);
         ASSERT_TRUE(picture.has_value()) << name << " is no readable PNG";
-        EXPECT_TRUE(same_picture(*picture, expected_known_frame())) << name;
+        EXPECT_EQ(first_difference(*picture, expected_known_frame()), "") << name;
     }
     EXPECT_EQ(test_support::file_contents("screenshot000.png"), "an earlier picture");
     const std::string log = output.finish();
@@ -181,7 +181,7 @@ TEST(LayerWindow, CtrlF12StartsAndStopsAGifRecordingUnderTheNextFreeName) {
     EXPECT_EQ(animation->width, WIDTH);
     EXPECT_EQ(animation->height, HEIGHT);
     EXPECT_GE(animation->frames.size(), 10u);
-    EXPECT_TRUE(same_picture(animation->frames.back(), expected_known_frame()));
+    EXPECT_EQ(first_difference(animation->frames.back(), expected_known_frame()), "");
     for (const int delay : animation->delays) EXPECT_GE(delay, 3) << "a frame lasts at least 1/30 s";
     EXPECT_EQ(test_support::file_contents("screenrec000.gif"), "an earlier recording");
     EXPECT_FALSE(std::filesystem::exists("screenshot000.png")) << "Ctrl+F12 takes no screenshot";
