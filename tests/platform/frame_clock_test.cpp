@@ -56,18 +56,18 @@ std::vector<Ended> run(const Case& c) {
     std::int64_t time = c.first_pass_at;
     std::int64_t last_shown = -1;
     for (const Pass& pass : c.passes) {
-        const std::int64_t drawn_at = time + pass.drawing;
+        const std::int64_t shown_at = time + pass.drawing;
         if (pass.shown) {
-            frame_clock::frame_shown(clock, drawn_at);
+            frame_clock::frame_shown(clock, shown_at);
             if (c.fps > 0 && last_shown >= 0) {
-                EXPECT_GE(drawn_at - last_shown, FRAME - frame_clock::SHOWN_SLACK_NANOSECONDS)
+                EXPECT_GE(shown_at - last_shown, FRAME - frame_clock::SHOWN_SLACK_NANOSECONDS)
                     << c.what << ": pass " << ended.size() + 1 << " shown too soon after the frame before";
             }
-            last_shown = drawn_at;
+            last_shown = shown_at;
         }
-        const std::int64_t end = frame_clock::frame_end(clock, drawn_at);
-        EXPECT_GE(end, drawn_at) << c.what;
-        time = end > drawn_at ? end + pass.late_wake : drawn_at;
+        const std::int64_t end = frame_clock::frame_end(clock, shown_at);
+        EXPECT_GE(end, shown_at) << c.what;
+        time = end > shown_at ? end + pass.late_wake : shown_at;
         frame_clock::begin_pass(clock, time);
         ended.push_back({time - c.first_pass_at, nanoseconds(clock.last_frame_seconds)});
     }

@@ -24,10 +24,10 @@ void frame_shown(FrameClock& clock, std::int64_t at) {
     clock.shown_into_pass = into_pass;
 }
 
-std::int64_t frame_end(const FrameClock& clock, std::int64_t drawn_at) {
+std::int64_t frame_end(const FrameClock& clock, std::int64_t shown_at) {
     // Counted from when this pass really began, after the last wake-up, late as it may have been.
     const std::int64_t end = std::max(clock.pass_start + clock.target_nanoseconds, clock.spaced_end);
-    return std::max(drawn_at, end);
+    return std::max(shown_at, end);
 }
 
 void begin_pass(FrameClock& clock, std::int64_t at) {

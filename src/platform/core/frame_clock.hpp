@@ -8,9 +8,14 @@
 // A pass's drawing and showing take longer now and then (the system ran something else
 // meanwhile, the browser collected its garbage). The frame after such a pass starts on time and
 // is shown as soon as usual, so it would follow the late one on the screen sooner than 1/fps s.
-// So a frame shown later in its pass than the one shown before it ends that much later, less
-// SHOWN_SLACK: shown frames follow each other no sooner than 1/fps s less that slack, whatever a
-// pass's drawing varies by, while steady drawing, however slow, is never held up.
+// So each frame shown sets the earliest end of its pass from the moment it was shown: 1/fps s
+// less SHOWN_SLACK after it, less how far into its pass the frame shown before it was shown. The
+// next frame, shown about as far into its pass as that one, then follows it no sooner than 1/fps s
+// less the slack. A frame shown up to the slack later in its pass than the one before is not held
+// up by this, so steady drawing, however slow, never is; one shown later ends that much later than
+// its 1/fps s, less the slack; and a slow frame after a quick one, shown when its time was already
+// up, waits after its showing where it would otherwise have ended at once. A pass that shows
+// nothing, its picture unchanged, sets no such end.
 //
 // The rules take the time as a number of nanoseconds on a clock that only goes forward, so that
 // they can be run against a made-up clock; each platform's clock (the hooks now and wait_until
@@ -46,10 +51,11 @@ void set_target_fps(FrameClock& clock, int fps);
 // This pass's frame was shown at the given time (a pass whose picture did not change shows none).
 void frame_shown(FrameClock& clock, std::int64_t at);
 
-// The frame was drawn, and shown if it changed, by the given time: returns when it ends, one
-// target frame time after its pass began, later if it was shown later in its pass than the frame
-// shown before it, or the time given itself when the frame overran both or there is no pacing.
-std::int64_t frame_end(const FrameClock& clock, std::int64_t drawn_at);
+// This pass's frame was shown at the given time, or, its picture unchanged, would have been:
+// returns when the frame ends, one target frame time after its pass began, later if its showing
+// set a later end (frame_shown), or the time given itself when it is past both or there is no
+// pacing.
+std::int64_t frame_end(const FrameClock& clock, std::int64_t shown_at);
 
 // The next pass begins at the given time: the frame just ended is the last frame time.
 void begin_pass(FrameClock& clock, std::int64_t at);

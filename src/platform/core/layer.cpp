@@ -121,9 +121,9 @@ void EndDrawing(void) {
     canvas::Canvas& canvas = platform::surface_canvas();
     const bool drawn = drawing_list::draw_frame(state.drawing, canvas, platform::surface_holds_last_frame());
     if (drawn) platform::show_frame();
-    const std::int64_t drawn_at = platform::now();
-    if (drawn) frame_clock::frame_shown(state.clock, drawn_at);
-    platform::wait_until(frame_clock::frame_end(state.clock, drawn_at));
+    const std::int64_t shown_at = platform::now();  // or would have been, the picture unchanged
+    if (drawn) frame_clock::frame_shown(state.clock, shown_at);
+    platform::wait_until(frame_clock::frame_end(state.clock, shown_at));
     frame_clock::begin_pass(state.clock, platform::now());
     platform::add_frame_to_recording(canvas, state.clock.last_frame_seconds);
     read_input(state);
