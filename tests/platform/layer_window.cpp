@@ -11,6 +11,7 @@
 namespace layer_window {
 
 using test_support::Picture;
+
 const test_support::VirtualDisplay& display() {
     static std::optional<test_support::VirtualDisplay> server = [] {
         std::string error;
