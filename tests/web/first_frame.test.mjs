@@ -5,7 +5,7 @@
 import assert from 'node:assert/strict';
 import test from 'node:test';
 
-import { GamePage, TEST_OPTIONS, sharedEngine } from './lib/session.mjs';
+import { ENGINE, GamePage, TEST_OPTIONS, sharedEngine } from './lib/session.mjs';
 import { SPAWN_COLUMN, recognisePreview } from './lib/pieces.mjs';
 import {
     CELL, NEXT_LABEL_Y, SCORE_LABEL_Y, STATE_LABEL_Y, WINDOW_HEIGHT, WINDOW_WIDTH, colour, panelMismatch,
@@ -13,6 +13,9 @@ import {
 } from './lib/screen.mjs';
 
 const shared = sharedEngine(test);
+
+// The engines whose fetch takes the answer to a preload of the same file.
+const ENGINES_TAKING_THE_PRELOAD = ['chromium', 'firefox'];
 
 // The page as served titled otherwise, so that the title seen is the one the game gives it.
 const SERVED_TITLE = 'A page still loading';
@@ -47,13 +50,16 @@ test('the first frame shows the grid, a piece, the preview and the labels', TEST
 
         // Both halves of the program are asked for as the page starts: the wasm before the script
         // that would otherwise ask for it has even arrived.
-        const [script, program] = await game.evaluate(() => ['plonko.js', 'plonko.wasm'].map((file) => {
-            const entry = performance.getEntriesByType('resource').find(({ name }) => new URL(name).pathname.endsWith(`/${file}`));
-            return entry ? { asked: entry.startTime, arrived: entry.responseEnd } : null;
-        }));
-        assert.ok(script && program, `the page's resources hold no plonko.js or no plonko.wasm: ${JSON.stringify([script, program])}`);
-        assert.ok(program.asked <= script.arrived,
-            `plonko.wasm was asked for at ${program.asked.toFixed(1)} ms, after plonko.js arrived at ${script.arrived.toFixed(1)} ms`);
+        // And each once: the script's own fetch of the wasm takes what the page's early request
+        // brought. (WebKitGTK's fetch never takes it: there the wasm comes twice.)
+        const [script, program] = await game.evaluate(() => ['plonko.js', 'plonko.wasm'].map((file) =>
+            performance.getEntriesByType('resource').filter(({ name }) => new URL(name).pathname.endsWith(`/${file}`))
+                .map((entry) => ({ asked: entry.startTime, arrived: entry.responseEnd }))));
+        const fetched = `the page's resources: plonko.js ${JSON.stringify(script)}, plonko.wasm ${JSON.stringify(program)}`;
+        assert.ok(script.length === 1 && program.length >= 1, fetched);
+        if (ENGINES_TAKING_THE_PRELOAD.includes(ENGINE)) assert.equal(program.length, 1, fetched);
+        assert.ok(program[0].asked <= script[0].arrived,
+            `plonko.wasm was asked for at ${program[0].asked.toFixed(1)} ms, after plonko.js arrived at ${script[0].arrived.toFixed(1)} ms`);
 
         // The keyboard's focus is on the game from the start, and comes back to it on a click,
         // on the game or anywhere else on the page.

@@ -12,12 +12,14 @@
 //   millisecond or two short, which is why single intervals are not held to 1/30 s here.
 //   Firefox ESR and WebKitGTK count the page's clock in whole milliseconds: frames of 1/30 s
 //   read as 33 and 34 ms there.
+// - at rest, the canvas is handed a frame only when its picture changes: none while paused, one
+//   at each of gravity's steps while playing.
 import assert from 'node:assert/strict';
 import { setTimeout as sleep } from 'node:timers/promises';
 import test from 'node:test';
 
 import { GamePage, TEST_OPTIONS, sharedEngine } from './lib/session.mjs';
-import { advanceClock, drivenClock, holdClock } from './lib/driven_clock.mjs';
+import { advanceClock, drivenClock, holdClock, stepFrame } from './lib/driven_clock.mjs';
 import { watchFrames } from '../../scripts/lib/frame_sweep.mjs';
 
 const shared = sharedEngine(test);
@@ -153,6 +155,55 @@ test('a frame shown late in its pass holds the next one back, to be shown 1/30 s
         const apart = `the late frame handed over at ${late.toFixed(2)} ms and shown by ${lateShownBy.toFixed(2)} ms, the next at ${next.toFixed(2)} ms`;
         assert.ok(next - lateShownBy >= FRAME_MS - SHOWN_SLACK_MS - 1e-6, `the next frame came too soon: ${apart}`);
         assert.ok(next - lateShownBy <= FRAME_MS - SHOWN_SLACK_MS + FINE_STEP_MS + 1e-6, `the next frame was held back too long: ${apart}`);
+    } finally {
+        await game.close();
+    }
+});
+
+// Run in the page before its own scripts: the frames handed to the canvas, counted, and of them
+// those whose picture is the one handed over before them, pixel for pixel.
+function countHandedFrames() {
+    const handed = { frames: 0, unchanged: 0 };
+    let last = null;
+    window.handedFrames = handed;
+    const put = CanvasRenderingContext2D.prototype.putImageData;
+    CanvasRenderingContext2D.prototype.putImageData = function (image, ...rest) {
+        const words = new Uint32Array(image.data.slice().buffer);
+        handed.frames += 1;
+        if (last !== null && last.length === words.length && last.every((word, i) => word === words[i])) handed.unchanged += 1;
+        last = words;
+        return put.call(this, image, ...rest);
+    };
+}
+
+// By the driven clock, so that the frames are the game's own whatever the machine's speed:
+// 30 frames paused are a second with nothing to show; 45 frames of play, a second and a half,
+// hold three of gravity's steps.
+const PAUSED_FRAMES = 30;
+const PLAYED_FRAMES = 45;
+
+test('at rest the canvas is handed a frame only when its picture changes', TEST_OPTIONS, async () => {
+    const game = await GamePage.open(shared, { init: [drivenClock, countHandedFrames] });
+    try {
+        assert.ok(await game.waitForPiece(), `no piece showed: ${await game.showing()}`);
+        await game.togglePause(true);
+        await holdClock(game);
+        const handed = () => game.evaluate(() => ({ ...window.handedFrames }));
+        const steps = async (count) => {
+            const before = await handed();
+            for (let frame = 0; frame < count; ++frame) await stepFrame(game);
+            const after = await handed();
+            return { frames: after.frames - before.frames, unchanged: after.unchanged - before.unchanged };
+        };
+        const paused = await steps(PAUSED_FRAMES);
+        assert.deepEqual(paused, { frames: 0, unchanged: 0 }, `${PAUSED_FRAMES} frames paused`);
+
+        await game.tapWithinFrame('KeyP');
+        const played = await steps(PLAYED_FRAMES);
+        const told = `${PLAYED_FRAMES} frames of play handed the canvas ${played.frames} frames, ${played.unchanged} of them unchanged`;
+        assert.equal(played.unchanged, 0, told);
+        // "Paused" gone, then each of gravity's steps; no more than that.
+        assert.ok(played.frames >= 3 && played.frames <= 5, told);
     } finally {
         await game.close();
     }

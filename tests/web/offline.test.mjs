@@ -1,6 +1,6 @@
 // The page as a web app: after one visit it plays with no network at all, from what its worker
 // keeps; a new build put on the host replaces the old one whole at a later visit, never a file
-// of one build with a file of the other; and Chromium's own check finds it installable, with
+// of one build with a file of the other, and the old build's files go; and Chromium's own check finds it installable, with
 // icons of the sizes its manifest claims. These are Chromium's: going offline and the check
 // are its DevTools protocol's. The page is served as the build made it, straight from the
 // static server (the worker keeps only the build's own files), and its console is Chromium's
@@ -32,6 +32,10 @@ const ROOT = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..')
 // Until the page's worker is active, its files kept.
 async function workerReady(game) {
     await game.evaluate(() => navigator.serviceWorker.ready.then(() => true));
+}
+
+function cacheNames(game) {
+    return game.evaluate(() => caches.keys());
 }
 
 async function playsAKey(game) {
@@ -110,6 +114,8 @@ test('a new build on the host replaces the old one whole at a later visit', CHRO
     try {
         let game = await visit();
         await workerReady(game);
+        const firstCaches = await cacheNames(game);
+        assert.equal(firstCaches.length, 1, `the first build's caches: ${JSON.stringify(firstCaches)}`);
         await game.tab.close();
 
         buildAgain(folder);
@@ -140,6 +146,13 @@ test('a new build on the host replaces the old one whole at a later visit', CHRO
             await game.tab.close();
         }
         await playsAKey(game);
+        // The old build's files go once the new one serves: one cache is left, the new build's.
+        const left = await game.waitFor(async (old) => {
+            const names = await caches.keys();
+            return !names.includes(old) && names;
+        }, firstCaches[0]);
+        assert.ok(left, `the first build's cache is still there: ${JSON.stringify(await cacheNames(game))}`);
+        assert.equal(left.length, 1, `the caches: ${JSON.stringify(left)}`);
         assert.deepEqual(game.errors, []);
     } finally {
         await first.close();

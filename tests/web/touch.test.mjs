@@ -10,6 +10,7 @@ import test from 'node:test';
 import { ENGINE, GamePage, TEST_OPTIONS, sharedEngine } from './lib/session.mjs';
 import { leftmost, rightmost } from './lib/pieces.mjs';
 import { dropped } from './lib/row_filler.mjs';
+import { pretendVisibility } from './lib/seeming_hidden.mjs';
 import { COLUMNS, Cells, STATE_LABEL_Y, WINDOW_WIDTH, colour, playfieldCells, showsText } from './lib/screen.mjs';
 
 const shared = sharedEngine(test);
@@ -73,6 +74,12 @@ class Fingers {
         this.at.delete(finger);
     }
 
+    // Every touch ended by the browser, as when it takes them for a gesture of its own.
+    async cancelAll() {
+        await this.session.send('Input.dispatchTouchEvent', { type: 'touchCancel', touchPoints: [] });
+        this.at.clear();
+    }
+
     // A tap on the button; how long it lasted as the page saw it.
     async tap(name) {
         await this.game.evaluate(() => { window.touchTimes = []; });
@@ -119,8 +126,18 @@ async function tapMovesOnce(game, fingers, name, piece, next) {
     }
 }
 
-async function withPhone(body) {
-    const { game, fingers } = await pausedOnPhone();
+// Whether the button of the control (its data-control) shows a finger holding it; and the wait
+// until it no longer does, true once it does not.
+function shownPressed(game, control) {
+    return game.evaluate((control) => document.querySelector(`button[data-control="${control}"]`).classList.contains('pressed'), control);
+}
+
+function shownLetGo(game, control) {
+    return game.waitFor((control) => !document.querySelector(`button[data-control="${control}"]`).classList.contains('pressed'), control);
+}
+
+async function withPhone(body, options) {
+    const { game, fingers } = await pausedOnPhone(options);
     try {
         await body(game, fingers);
     } finally {
@@ -181,43 +198,62 @@ test('two fingers: Left held while Turn is tapped does both', ON_A_PHONE, () =>
         assert.ok(await game.pieceShows(piece.cells()), `Left held, Turn tapped: ${await game.showing()}`);
     }));
 
-test('a finger slid off Left lets it go', ON_A_PHONE, () =>
+test('two fingers on Right: lifting the first leaves it held by the second', ON_A_PHONE, () =>
     withPhone(async (game, fingers) => {
         let piece = GamePage.unturnedPiece(await game.frame());
-        piece = piece.moved(-leftmost(piece.cells()), 0);
-        await fingers.put(1, 'Left');
-        assert.ok(await game.pieceShows(piece.cells()), `Left held: ${await game.showing()}`);
-        const canvas = await game.tab.page.locator('#screen').boundingBox();
-        await fingers.slide(1, { x: canvas.x + canvas.width / 2, y: canvas.y + canvas.height / 2 });
-        // Right moves it away from the wall; a Left still held would bring it back every frame.
-        await tapMovesOnce(game, fingers, 'Right', piece, (p) => p.moved(1, 0));
+        await fingers.put(1, 'Right');
+        await fingers.put(2, 'Right');
         await fingers.lift(1);
-        assert.equal(await game.tab.page.getByRole('button', { name: 'Left', exact: true }).evaluate((b) => b.className), '',
-            'Left still shows pressed');
+        assert.equal(await shownPressed(game, 'right'), true, 'Right let go with the second finger still on it');
+        piece = piece.moved(COLUMNS - 1 - rightmost(piece.cells()), 0);
+        assert.ok(await game.pieceShows(piece.cells()), `Right held by the second finger: ${await game.showing()}`);
+        await fingers.lift(2);
+        assert.ok(await shownLetGo(game, 'right'), 'Right still shows pressed with both fingers up');
     }));
 
-test('a page that loses the focus with Left held lets it go', ON_A_PHONE, () =>
-    withPhone(async (game, fingers) => {
+// The ways a held button is let go of without its finger coming up on it: [what, what lets it
+// go]. The page may never see that finger again.
+const LETTING_GO = [
+    ['a finger slid off Left', async (game, fingers) => {
+        const canvas = await game.tab.page.locator('#screen').boundingBox();
+        await fingers.slide(1, { x: canvas.x + canvas.width / 2, y: canvas.y + canvas.height / 2 });
+    }],
+    ['a touch on Left that the browser cancels', (game, fingers) => fingers.cancelAll()],
+    ['a page that loses the focus with Left held', async (game) => {
         // The page's focus as the browser has it: another page in front takes it away.
         const session = await game.tab.context.newCDPSession(game.tab.page);
         await session.send('Emulation.setFocusEmulationEnabled', { enabled: false });
-        let piece = GamePage.unturnedPiece(await game.frame());
-        piece = piece.moved(-leftmost(piece.cells()), 0);
-        await fingers.put(1, 'Left');
-        assert.ok(await game.pieceShows(piece.cells()), `Left held: ${await game.showing()}`);
-
         const other = await game.tab.context.newPage();
         await other.bringToFront();
         assert.ok(await game.tab.page.waitForFunction(() => !document.hasFocus(), null, { timeout: 10_000 }));
         await game.tab.page.bringToFront();
         assert.ok(await game.tab.page.waitForFunction(() => document.hasFocus(), null, { timeout: 10_000 }));
-        assert.equal(await game.tab.page.locator('button[data-control="left"]').evaluate((b) => b.className), '',
-            'Left still shows pressed');
-        // The finger's own end, after the page let it go, changes nothing.
-        await fingers.lift(1);
-        await tapMovesOnce(game, fingers, 'Right', piece, (p) => p.moved(1, 0));
         await other.close();
-    }));
+    }],
+    ['a page hidden with Left held', async (game) => {
+        await game.evaluate(() => window.seemHidden(true));
+        await sleep(A_FEW_FRAMES_MS);
+        await game.evaluate(() => window.seemHidden(false));
+    }],
+];
+
+for (const [what, letGo] of LETTING_GO) {
+    test(`${what} lets it go`, ON_A_PHONE, () =>
+        withPhone(async (game, fingers) => {
+            let piece = GamePage.unturnedPiece(await game.frame());
+            piece = piece.moved(-leftmost(piece.cells()), 0);
+            await fingers.put(1, 'Left');
+            assert.ok(await game.pieceShows(piece.cells()), `Left held: ${await game.showing()}`);
+            await letGo(game, fingers);
+            assert.ok(await shownLetGo(game, 'left'), 'Left still shows pressed');
+            // Right moves it away from the wall; a Left still held would bring it back every frame.
+            piece = await tapMovesOnce(game, fingers, 'Right', piece, (p) => p.moved(1, 0));
+            // The finger's own end, after the page let it go, changes nothing.
+            if (fingers.at.has(1)) await fingers.lift(1);
+            await sleep(A_FEW_FRAMES_MS);
+            assert.ok(await game.pieceShows(piece.cells(), 1000), `after the finger came up: ${await game.showing()}`);
+        }, { ...COMMON_PHONE, init: pretendVisibility }));
+}
 
 // When the canvas was handed each frame, by the page's clock; and when the last touch began.
 function watchCanvas() {

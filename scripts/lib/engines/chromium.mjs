@@ -5,9 +5,10 @@
 import { accessSync, constants } from 'node:fs';
 import path from 'node:path';
 
+import { drivenBrowser } from './driven_browser.mjs';
+import { DriverTab } from './driver_tab.mjs';
 import { loadDriver } from './drivers.mjs';
-import { endBrowser } from './ending.mjs';
-import { childrenOf, pidsOf, treeOf } from './process_tree.mjs';
+import { childrenOf } from './process_tree.mjs';
 
 const { chromium } = loadDriver('playwright-core');
 
@@ -56,85 +57,35 @@ export async function launchBrowser({ args = [], ignoreDefaultArgs = [], backFor
     });
 }
 
-// A page of the browser as the contract has it. Besides: `page` and `context`, playwright's
-// own, for Chromium's own tests; newWindowBeside, bringToFront and closeAsking, for the browser's
-// focus and its leave-page question.
-class ChromiumTab {
-    constructor(context, page, { ownsContext = true } = {}) {
-        this.context = context;
-        this.page = page;
-        this.ownsContext = ownsContext;
-    }
+// The pages whose focus is the browser's own, not playwright's emulation.
+const realFocus = new WeakSet();
 
-    async goto(url) {
-        await this.page.goto(url, { waitUntil: 'load', timeout: LOAD_LIMIT_MS });
-    }
-
-    async evaluate(fn, arg) {
-        return this.page.evaluate(fn, arg);
-    }
-
-    async keyDown(code) {
-        await this.page.keyboard.down(code);
-    }
-
-    async keyUp(code) {
-        await this.page.keyboard.up(code);
-    }
-
-    async click(selector) {
-        await this.page.click(selector);
-    }
-
-    async screenshot() {
-        return this.page.screenshot({ scale: 'device' });
-    }
-
-    async title() {
-        return this.page.title();
-    }
-
-    // Another page in this one's context, which takes the focus when brought to the front while
-    // this one stays shown (headless, no page hides another).
-    async newWindowBeside() {
-        return new ChromiumTab(this.context, await this.context.newPage(), { ownsContext: false });
-    }
-
-    // The browser's focus to this tab, from the others of its context. Playwright tells every
-    // page it has the focus, whichever is in front; that is undone for them all first.
-    async bringToFront() {
-        for (const page of this.context.pages()) {
+// What Chromium's tab does its own way (driver_tab.mjs).
+const CHROMIUM_WAYS = {
+    loadLimitMs: LOAD_LIMIT_MS,
+    keyOf: (code) => code,
+    screenshot: (page) => page.screenshot({ scale: 'device' }),
+    // Headless, no page hides another: a page of the context takes the focus when brought to
+    // the front while this one stays shown.
+    newPageBeside: (context) => context.newPage(),
+    // Playwright tells every page it has the focus, whichever is in front; that is undone for
+    // them all first.
+    async takeFocus(tab) {
+        for (const page of tab.context.pages()) {
             if (realFocus.has(page)) continue;
-            const session = await this.context.newCDPSession(page);
+            const session = await tab.context.newCDPSession(page);
             await session.send('Emulation.setFocusEmulationEnabled', { enabled: false });
             realFocus.add(page);
         }
-        await this.page.bringToFront();
-    }
-
-    // Closes the tab as a player does, the page's leave-page question let through: 'closed'
-    // once it has gone without one, or the question { type, stay() }, where stay() answers
-    // that the player stays; null if neither came within the bound.
-    async closeAsking(limitMs) {
-        const question = this.page.waitForEvent('dialog', { timeout: limitMs }).catch(() => null);
-        const closed = this.page.waitForEvent('close', { timeout: limitMs }).then(() => 'closed', () => null);
-        await this.page.close({ runBeforeUnload: true });
-        const first = await Promise.race([question, closed]);
-        if (first === 'closed') {
-            if (this.ownsContext) await this.context.close();
-            return 'closed';
-        }
-        return first && { type: first.type(), stay: () => first.dismiss() };
-    }
-
-    async close() {
-        if (this.ownsContext) await this.context.close();
-        else await this.page.close();
-    }
-}
-
-// The pages whose focus is the browser's own, not playwright's emulation.
-const realFocus = new WeakSet();
+    },
+    // Playwright's close does not wait for a page that may ask: its end is an event.
+    async closeAsking(page, limitMs) {
+        const question = page.waitForEvent('dialog', { timeout: limitMs }).catch(() => null);
+        const closed = page.waitForEvent('close', { timeout: limitMs }).then(() => 'closed', () => null);
+        await page.close({ runBeforeUnload: true });
+        return Promise.race([question, closed]);
+    },
+};
 
 // Options as launchBrowser's.
 export async function launch(options = {}) {
@@ -142,7 +93,6 @@ export async function launch(options = {}) {
     const browser = await launchBrowser(options);
     // playwright starts the browser as a child of this process; the one new child is it.
     const [root] = childrenOf(process.pid).filter((pid) => !before.has(pid));
-    let closed = false;
     return {
         name: 'chromium',
         version: browser.version(),
@@ -157,19 +107,9 @@ export async function launch(options = {}) {
         // hasTouch and isMobile, javaScriptEnabled, ...).
         async newTab({ viewport = { width: 1280, height: 900 }, deviceScaleFactor = 1, contextOptions = {} } = {}) {
             const context = await browser.newContext({ acceptDownloads: true, viewport, deviceScaleFactor, ...contextOptions });
-            return new ChromiumTab(context, await context.newPage());
+            return new DriverTab(context, await context.newPage(), CHROMIUM_WAYS);
         },
-        processIds() {
-            return root === undefined ? [] : pidsOf(treeOf(root));
-        },
-        programs() {
-            return programs();
-        },
-        async close() {
-            if (closed) return;
-            closed = true;
-            await endBrowser(() => browser.close(), root);
-        },
+        ...drivenBrowser({ root, programs, close: () => browser.close() }),
     };
 }
 

@@ -6,9 +6,9 @@ import { mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 
+import { drivenBrowser } from './driven_browser.mjs';
+import { DriverTab } from './driver_tab.mjs';
 import { loadDriver } from './drivers.mjs';
-import { endBrowser } from './ending.mjs';
-import { pidsOf, treeOf } from './process_tree.mjs';
 
 const puppeteer = loadDriver('puppeteer-core');
 
@@ -40,80 +40,27 @@ function preferences(downloads) {
     };
 }
 
-// puppeteer names Space by its character over WebDriver BiDi; every other key of the contract
-// by its code.
-const keyOf = (code) => (code === 'Space' ? ' ' : code);
-
-// A page of the browser as the contract has it. Besides: newWindowBeside, bringToFront and
-// closeAsking, for the browser's focus and its leave-page question.
-class FirefoxTab {
-    constructor(context, page, { ownsContext = true } = {}) {
-        this.context = context;
-        this.page = page;
-        this.ownsContext = ownsContext;
-    }
-
-    async goto(url) {
-        await this.page.goto(url, { waitUntil: 'load', timeout: LOAD_LIMIT_MS });
-    }
-
-    async evaluate(fn, arg) {
-        return this.page.evaluate(fn, arg);
-    }
-
-    async keyDown(code) {
-        await this.page.keyboard.down(keyOf(code));
-    }
-
-    async keyUp(code) {
-        await this.page.keyboard.up(keyOf(code));
-    }
-
-    async click(selector) {
-        await this.page.click(selector);
-    }
-
-    async screenshot() {
-        return Buffer.from(await this.page.screenshot());
-    }
-
-    async title() {
-        return this.page.title();
-    }
-
-    // Another page in this one's browser context, in a window of its own, so that this one
-    // stays shown behind it (a tab beside it in the same window would hide it).
-    async newWindowBeside() {
-        return new FirefoxTab(this.context, await this.context.newPage({ type: 'window' }), { ownsContext: false });
-    }
-
-    // The tab in front, the browser's focus with it.
-    async bringToFront() {
-        await this.page.bringToFront();
-    }
-
-    // Closes the tab as a player does, the page's leave-page question let through: 'closed'
-    // once it has gone without one, or the question { type, stay() }, where stay() answers
-    // that the player stays; null if neither came within the bound.
-    async closeAsking(limitMs) {
-        const question = new Promise((resolve) => this.page.once('dialog', resolve));
-        const closing = this.page.close({ runBeforeUnload: true }).then(() => 'closed', () => null);
+// What Firefox's tab does its own way (driver_tab.mjs).
+const FIREFOX_WAYS = {
+    loadLimitMs: LOAD_LIMIT_MS,
+    // puppeteer names Space by its character over WebDriver BiDi; every other key of the
+    // contract by its code.
+    keyOf: (code) => (code === 'Space' ? ' ' : code),
+    screenshot: async (page) => Buffer.from(await page.screenshot()),
+    // In a window of its own, so that this one stays shown behind it (a tab beside it in the
+    // same window would hide it).
+    newPageBeside: (context) => context.newPage({ type: 'window' }),
+    takeFocus: async () => {},
+    async closeAsking(page, limitMs) {
+        const question = new Promise((resolve) => page.once('dialog', resolve));
+        const closing = page.close({ runBeforeUnload: true }).then(() => 'closed', () => null);
         let limit;
         const bound = new Promise((resolve) => { limit = setTimeout(resolve, limitMs, null); });
         const first = await Promise.race([question, closing, bound]);
         clearTimeout(limit);
-        if (first === 'closed') {
-            if (this.ownsContext) await this.context.close();
-            return 'closed';
-        }
-        return first && { type: first.type(), stay: () => first.dismiss() };
-    }
-
-    async close() {
-        if (this.ownsContext) await this.context.close();
-        else await this.page.close();
-    }
-}
+        return first;
+    },
+};
 
 export async function launch() {
     const downloads = mkdtempSync(path.join(tmpdir(), 'plonko-firefox-downloads-'));
@@ -133,7 +80,6 @@ export async function launch() {
         throw error;
     }
     const root = browser.process()?.pid;
-    let closed = false;
     return {
         name: 'firefox',
         version: await browser.version(),
@@ -149,26 +95,13 @@ export async function launch() {
             try {
                 const page = await context.newPage();
                 await page.setViewport({ ...viewport, deviceScaleFactor });
-                return new FirefoxTab(context, page);
+                return new DriverTab(context, page, FIREFOX_WAYS);
             } catch (error) {
                 await context.close().catch(() => {});
                 throw error;
             }
         },
-        processIds() {
-            return root === undefined ? [] : pidsOf(treeOf(root));
-        },
-        programs() {
-            return programs();
-        },
-        async close() {
-            if (closed) return;
-            closed = true;
-            try {
-                await endBrowser(() => browser.close(), root);
-            } finally {
-                rmSync(downloads, { recursive: true, force: true });
-            }
-        },
+        ...drivenBrowser({ root, programs, close: () => browser.close(),
+            afterClose: () => rmSync(downloads, { recursive: true, force: true }) }),
     };
 }
