@@ -7,6 +7,7 @@ import assert from 'node:assert/strict';
 import { setTimeout as sleep } from 'node:timers/promises';
 import test from 'node:test';
 
+import { drivenClock, holdClock } from './lib/driven_clock.mjs';
 import { ENGINE, ENGINES_RECORDING_WEBM, GENEROUS_WAIT_MS, GamePage, TEST_OPTIONS, sharedEngine } from './lib/session.mjs';
 import { NEXT_LABEL_Y, PANEL_X, STATE_LABEL_Y, WINDOW_HEIGHT, WINDOW_WIDTH } from './lib/screen.mjs';
 
@@ -173,6 +174,27 @@ test('Ctrl+F12 and the Record button each record a video that plays', TEST_OPTIO
         }
         assert.deepEqual(game.errors, []);
     }));
+
+// While the game's frames come late (on a busy machine, or paused), the canvas is given no new
+// picture for a while: a recording made meanwhile still holds the picture the canvas shows,
+// from its start to its end. Here the page's clock stands still for the whole recording, so
+// that the game shows no frame at all.
+test('a recording made while the game shows no new frame holds the picture shown, not black', TEST_OPTIONS, (t) =>
+    withGame(async (game) => {
+        if (!await recordsWebm(game)) {
+            t.skip(`${game.engine.name} cannot record the canvas as WebM`);
+            return;
+        }
+        await holdClock(game);
+        await game.click('#record');
+        assert.equal(await recordPressed(game), 'true', 'no recording started');
+        await sleep(1500);
+        const { bytes } = await game.downloaded(() => game.click('#record'));
+        const played = await playedBack(game, bytes, [0, 0.5, 1]);
+        assert.deepEqual([played.width, played.height], [WINDOW_WIDTH, WINDOW_HEIGHT]);
+        for (const frame of played.frames) assertShowsPanel(frame, 'with no new frame');
+        assert.deepEqual(game.errors, []);
+    }, drivenClock));
 
 // Run in the page before its own scripts, where the browser cannot record: a recorder that
 // records nothing but lets the page's recording run as it would, and hands over a few bytes.
