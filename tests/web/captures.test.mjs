@@ -7,7 +7,8 @@ import assert from 'node:assert/strict';
 import { setTimeout as sleep } from 'node:timers/promises';
 import test from 'node:test';
 
-import { ENGINE, ENGINES_RECORDING_WEBM, GamePage, TEST_OPTIONS, sharedEngine } from './lib/session.mjs';
+import { drivenClock, holdClock } from './lib/driven_clock.mjs';
+import { ENGINE, ENGINES_RECORDING_WEBM, GENEROUS_WAIT_MS, GamePage, TEST_OPTIONS, sharedEngine } from './lib/session.mjs';
 import { NEXT_LABEL_Y, PANEL_X, STATE_LABEL_Y, WINDOW_HEIGHT, WINDOW_WIDTH } from './lib/screen.mjs';
 
 const shared = sharedEngine(test);
@@ -64,10 +65,13 @@ test('F12 and the Screenshot button download PNGs of what the canvas shows', TES
     }));
 
 // What the browser makes of a recording: whether it plays, its size, its length in seconds,
-// and the brightest and darkest of a frame from its middle in two places: the "Next piece:"
-// label and the empty panel below the state row.
-async function playedBack(game, video) {
-    return game.evaluate(async ([base64, label, empty]) => {
+// and for a frame at each of the given fractions of its length, the brightest and darkest of
+// two places: the "Next piece:" label and the empty panel below the state row. A frame is read
+// once the player draws it: a player may say it has sought before it holds the frame it sought,
+// and until then draws nothing at all, every pixel left transparent (a recorded frame, black or
+// not, is opaque like the canvas).
+async function playedBack(game, video, fractions = [0.5]) {
+    return game.evaluate(async ([base64, label, empty, fractions, limitMs]) => {
         const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
         const player = document.createElement('video');
         player.muted = true;
@@ -83,11 +87,17 @@ async function playedBack(game, video) {
             player.currentTime = 1e6;
             await found;
         }
-        const seeked = happened('seeked');
-        player.currentTime = player.duration / 2;
-        await seeked;
-        const frame = new OffscreenCanvas(player.videoWidth, player.videoHeight).getContext('2d');
-        frame.drawImage(player, 0, 0);
+        const frame = new OffscreenCanvas(player.videoWidth, player.videoHeight).getContext('2d', { willReadFrequently: true });
+        const deadline = Date.now() + limitMs;
+        const drawn = async (seconds) => {
+            for (;;) {
+                frame.clearRect(0, 0, player.videoWidth, player.videoHeight);
+                frame.drawImage(player, 0, 0);
+                if (frame.getImageData(0, 0, 1, 1).data[3] === 255) return;
+                if (Date.now() >= deadline) throw new Error(`the player drew no frame at ${seconds} s`);
+                await new Promise((resolve) => setTimeout(resolve, 10));
+            }
+        };
         const range = ([x, y, width, height]) => {
             const data = frame.getImageData(x, y, width, height).data;
             let brightest = 0;
@@ -99,10 +109,24 @@ async function playedBack(game, video) {
             }
             return { brightest, darkest };
         };
-        return { width: player.videoWidth, height: player.videoHeight, seconds: player.duration,
-            label: range(label), empty: range(empty) };
+        const frames = [];
+        for (const fraction of fractions) {
+            const seeked = happened('seeked');
+            player.currentTime = player.duration * fraction;
+            await seeked;
+            await drawn(player.currentTime);
+            frames.push({ at: player.currentTime, label: range(label), empty: range(empty) });
+        }
+        return { width: player.videoWidth, height: player.videoHeight, seconds: player.duration, frames };
     }, [video.toString('base64'), [PANEL_X, NEXT_LABEL_Y, WINDOW_WIDTH - PANEL_X, 20],
-        [PANEL_X + 10, STATE_LABEL_Y + 40, WINDOW_WIDTH - PANEL_X - 20, 150]]);
+        [PANEL_X + 10, STATE_LABEL_Y + 40, WINDOW_WIDTH - PANEL_X - 20, 150], fractions, GENEROUS_WAIT_MS]);
+}
+
+// Whether a frame of a recording shows the game's panel: its label's text, light on dark, and
+// the empty panel dark; a black frame shows no text.
+function assertShowsPanel(frame, what) {
+    assert.ok(frame.label.brightest > 150 && frame.label.darkest < 60, `${what}: no label text at ${frame.at} s in ${JSON.stringify(frame)}`);
+    assert.ok(frame.empty.brightest < 60, `${what}: the empty panel is not dark at ${frame.at} s in ${JSON.stringify(frame)}`);
 }
 
 const recordPressed = async (game) => (await game.element('#record')).attributes['aria-pressed'];
@@ -146,11 +170,31 @@ test('Ctrl+F12 and the Record button each record a video that plays', TEST_OPTIO
             assert.deepEqual([played.width, played.height], [WINDOW_WIDTH, WINDOW_HEIGHT], way);
             assert.ok(played.seconds >= 1 && played.seconds <= recordedS + 1,
                 `${way}: ${played.seconds} s long, recorded for ${recordedS} s`);
-            assert.ok(played.label.brightest > 150 && played.label.darkest < 60, `${way}: no label text in ${JSON.stringify(played)}`);
-            assert.ok(played.empty.brightest < 60, `${way}: the empty panel is not dark in ${JSON.stringify(played)}`);
+            assertShowsPanel(played.frames[0], way);
         }
         assert.deepEqual(game.errors, []);
     }));
+
+// While the game's frames come late (on a busy machine, or paused), the canvas is given no new
+// picture for a while: a recording made meanwhile still holds the picture the canvas shows,
+// from its start to its end. Here the page's clock stands still for the whole recording, so
+// that the game shows no frame at all.
+test('a recording made while the game shows no new frame holds the picture shown, not black', TEST_OPTIONS, (t) =>
+    withGame(async (game) => {
+        if (!await recordsWebm(game)) {
+            t.skip(`${game.engine.name} cannot record the canvas as WebM`);
+            return;
+        }
+        await holdClock(game);
+        await game.click('#record');
+        assert.equal(await recordPressed(game), 'true', 'no recording started');
+        await sleep(1500);
+        const { bytes } = await game.downloaded(() => game.click('#record'));
+        const played = await playedBack(game, bytes, [0, 0.5, 1]);
+        assert.deepEqual([played.width, played.height], [WINDOW_WIDTH, WINDOW_HEIGHT]);
+        for (const frame of played.frames) assertShowsPanel(frame, 'with no new frame');
+        assert.deepEqual(game.errors, []);
+    }, drivenClock));
 
 // Run in the page before its own scripts, where the browser cannot record: a recorder that
 // records nothing but lets the page's recording run as it would, and hands over a few bytes.

@@ -55,10 +55,20 @@ mergeInto(LibraryManager.library, {
         console.log('INFO: recording saved: ' + name);
       };
       recorder.start();
+      PlonkoCaptures.drawAgain();
       PlonkoCaptures.recorder = recorder;
       PlonkoCaptures.pressed(true);
       addEventListener('beforeunload', PlonkoCaptures.askBeforeLeaving);
       console.log('INFO: recording started: ' + name);
+    },
+    // The canvas hands its stream a frame only when something is drawn on it, and the game draws
+    // only a picture that changed: what it shows is drawn again as the recording starts, so that
+    // the recording begins with it even while no new frame comes (the game paused, or its frames
+    // late on a busy machine), instead of beginning late or holding no frame at all.
+    drawAgain: function () {
+      const canvas = PlonkoCaptures.canvas();
+      const context = canvas.getContext('2d');  // the game's own, as it made it
+      context.putImageData(context.getImageData(0, 0, canvas.width, canvas.height), 0, 0);
     },
     stopRecording: function () {
       if (PlonkoCaptures.recorder === null) return;
