@@ -122,3 +122,13 @@ build_web() {
     emcmake cmake -S "$PLONKO_ROOT" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release
     cmake --build "$build_dir" --target plonko_web --parallel "$(nproc)"
 }
+
+# Configures (if needed) and builds the Windows version with its tests in the given folder:
+# plonko.exe is src/main/plonko.exe there, and the zip plonko-VERSION-windows-x86_64.zip.
+build_windows() {
+    local build_dir=$1
+    shift
+    ensure_packages "${PLONKO_WINDOWS_PACKAGES[@]}"
+    cmake -S "$PLONKO_ROOT" -B "$build_dir" -G Ninja --toolchain "$PLONKO_ROOT/cmake/mingw-w64-x86_64.cmake" "$@"
+    cmake --build "$build_dir" --parallel "$(nproc)"
+}
