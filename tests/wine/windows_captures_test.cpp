@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
 #include <string>
 #include <thread>
 
@@ -50,6 +51,21 @@ TEST_F(WindowsCaptures, CtrlF12RecordsTheWindowAsAGifOfItsFramesAtTheirLengths) 
     EXPECT_EQ(playfield_cells(last, colour::GREEN), playfield_cells(*shown, colour::GREEN));
     EXPECT_EQ(preview_cells(last), preview_cells(*shown));
     EXPECT_EQ(label_pixels(last, STATE_LABEL_Y), label_pixels(*shown, STATE_LABEL_Y));
+}
+
+// A recording that cannot be finished (the program killed, here; a session's end that does not
+// wait; a full disk) is a complete GIF of the frames written so far: the file ends with the GIF
+// trailer after every frame.
+TEST_F(WindowsCaptures, ARecordingCutShortIsACompleteGifOfTheFramesSoFar) {
+    ASSERT_NO_FATAL_FAILURE(launch());
+    ASSERT_TRUE(wait_for_screen([](const Picture& picture) { return unturned_piece(picture).has_value(); }));
+    ASSERT_NO_FATAL_FAILURE(start_recording());
+    kill(process().pid(), SIGKILL);
+    ASSERT_TRUE(process().wait_for_exit(test_support::GENEROUS_WAIT));
+    const auto recording = test_support::read_gif(recording_file().string());
+    ASSERT_TRUE(recording) << "not a complete GIF";
+    EXPECT_GE(recording->frames.size(), 2u);
+    EXPECT_EQ(process().standard_output().find("INFO: recording saved"), std::string::npos) << "it was not cut short";
 }
 
 }  // namespace

@@ -166,7 +166,7 @@ bool set_delay(IWICBitmapFrameEncode* frame, int delay) {
     return SUCCEEDED(writer->SetMetadataByName(L"/grctlext/Delay", &value));
 }
 
-bool write_bytes(IWICStream* stream, const std::uint8_t* bytes, ULONG count, std::string& error) {
+bool write_bytes(IStream* stream, const std::uint8_t* bytes, ULONG count, std::string& error) {
     ULONG written = 0;
     if (failed(stream->Write(bytes, count, &written), error)) return false;
     if (written != count) {
@@ -176,16 +176,33 @@ bool write_bytes(IWICStream* stream, const std::uint8_t* bytes, ULONG count, std
     return true;
 }
 
-// Ends the file with the trailer after the frame just written, and steps back over it, so that
-// the next frame takes its place.
-bool end_provisionally(Recording& recording, std::string& error) {
-    ULARGE_INTEGER at{};
-    if (failed(recording.stream->Seek({}, STREAM_SEEK_CUR, &at), error)) return false;
-    if (!write_bytes(recording.stream, &GIF_TRAILER, 1, error)) return false;
-    LARGE_INTEGER back{};
-    back.QuadPart = -1;
-    if (failed(recording.stream->Seek(back, STREAM_SEEK_CUR, nullptr), error)) return false;
-    recording.whole_end = at.QuadPart + 1;
+// Puts what the encoder wrote for the frame into the file, with the trailer after it, in one
+// write where the trailer of the frame before was.
+bool copy_frame_out(Recording& recording, std::string& error) {
+    STATSTG about{};
+    if (failed(recording.stream->Stat(&about, STATFLAG_NONAME), error)) return false;
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(about.cbSize.QuadPart - recording.copied));
+    LARGE_INTEGER from{};
+    from.QuadPart = static_cast<LONGLONG>(recording.copied);
+    ULONG got = 0;
+    if (failed(recording.stream->Seek(from, STREAM_SEEK_SET, nullptr), error) ||
+        failed(recording.stream->Read(bytes.data(), static_cast<ULONG>(bytes.size()), &got), error)) {
+        return false;
+    }
+    bytes.push_back(GIF_TRAILER);
+    LARGE_INTEGER file_at{};
+    file_at.QuadPart = static_cast<LONGLONG>(recording.copied);
+    DWORD written = 0;
+    if (!SetFilePointerEx(recording.file, file_at, nullptr, FILE_BEGIN) ||
+        !WriteFile(recording.file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) ||
+        written != bytes.size()) {
+        const DWORD why = GetLastError();
+        error = why == ERROR_DISK_FULL || why == ERROR_HANDLE_DISK_FULL || written != 0 ? "No space left on device"
+                                                                                       : describe(HRESULT_FROM_WIN32(why));
+        return false;
+    }
+    recording.copied = static_cast<std::uint64_t>(about.cbSize.QuadPart);
+    recording.whole_end = recording.copied + 1;
     return true;
 }
 
@@ -253,21 +270,20 @@ bool write_frame(Recording& recording, const canvas::Canvas& picture, int delay,
 void release(Recording& recording) {
     if (recording.encoder != nullptr) recording.encoder->Release();
     if (recording.stream != nullptr) recording.stream->Release();
+    if (recording.file != INVALID_HANDLE_VALUE) CloseHandle(recording.file);
     recording.encoder = nullptr;
     recording.stream = nullptr;
+    recording.file = INVALID_HANDLE_VALUE;
 }
 
-// Cuts off whatever follows the last whole frame and ends the file with the trailer there.
-bool end_after_last_whole_frame(const std::string& name, std::uint64_t end) {
-    const HANDLE file = CreateFileW(wide(name).c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return false;
+// Cuts off whatever follows the last whole frame (a frame cut short by a failed write) and ends
+// the file with the trailer there.
+bool end_after_last_whole_frame(HANDLE file, std::uint64_t end) {
     LARGE_INTEGER trailer_at{};
     trailer_at.QuadPart = static_cast<LONGLONG>(end) - 1;
     DWORD written = 0;
-    const bool ended = SetFilePointerEx(file, trailer_at, nullptr, FILE_BEGIN) &&
-                       WriteFile(file, &GIF_TRAILER, 1, &written, nullptr) && written == 1 && SetEndOfFile(file);
-    CloseHandle(file);
-    return ended;
+    return SetFilePointerEx(file, trailer_at, nullptr, FILE_BEGIN) &&
+           WriteFile(file, &GIF_TRAILER, 1, &written, nullptr) && written == 1 && SetEndOfFile(file);
 }
 
 }  // namespace
@@ -302,7 +318,12 @@ bool begin(Recording& recording, const std::string& name, int width, int height,
     recording.name = name;
     recording.width = width;
     recording.height = height;
-    if (!open_stream(images, name, &recording.stream, error) ||
+    recording.file = CreateFileW(wide(name).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, TRUNCATE_EXISTING, 0, nullptr);
+    if (recording.file == INVALID_HANDLE_VALUE) {
+        error = describe(HRESULT_FROM_WIN32(GetLastError()));
+        return false;
+    }
+    if (failed(CreateStreamOnHGlobal(nullptr, TRUE, &recording.stream), error) ||
         failed(images->CreateEncoder(GUID_ContainerFormatGif, nullptr, &recording.encoder), error) ||
         failed(recording.encoder->Initialize(recording.stream, WICBitmapEncoderNoCache), error)) {
         release(recording);
@@ -321,7 +342,7 @@ bool add_frame(Recording& recording, const canvas::Canvas& picture, float second
         return false;
     }
     const int delay = gif_delay::next_delay(recording.delays, seconds);
-    if (!write_frame(recording, picture, delay, error) || !end_provisionally(recording, error)) {
+    if (!write_frame(recording, picture, delay, error) || !copy_frame_out(recording, error)) {
         recording.failure = error;
         return false;
     }
@@ -332,15 +353,12 @@ bool add_frame(Recording& recording, const canvas::Canvas& picture, float second
 Ending finish(Recording& recording) {
     Ending ending;
     if (recording.stream == nullptr) return ending;
-    // The encoder's own end writes the trailer where the provisional one is.
-    if (recording.failure.empty() && recording.frames > 0) {
-        std::string error;
-        if (failed(recording.encoder->Commit(), error)) recording.failure = error;
-    }
-    release(recording);
+    // The file has its trailer already; the encoder's own end is only told.
+    if (recording.failure.empty() && recording.frames > 0) recording.encoder->Commit();
     ending.frames = recording.frames;
     ending.failure = recording.failure;
-    ending.kept = recording.frames > 0 && end_after_last_whole_frame(recording.name, recording.whole_end);
+    ending.kept = recording.frames > 0 && end_after_last_whole_frame(recording.file, recording.whole_end);
+    release(recording);
     return ending;
 }
 

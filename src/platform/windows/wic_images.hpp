@@ -14,7 +14,7 @@
 #include "gif_delay.hpp"
 #include "windows_api.hpp"
 
-struct IWICStream;
+struct IStream;
 struct IWICBitmapEncoder;
 
 namespace wic_images {
@@ -23,8 +23,10 @@ namespace wic_images {
 bool write_png(const std::string& name, const canvas::Canvas& picture, std::string& error);
 
 struct Recording {
-    IWICStream* stream = nullptr;  // null: no recording in progress
+    IStream* stream = nullptr;  // the encoder's output, in memory; null: no recording in progress
     IWICBitmapEncoder* encoder = nullptr;
+    HANDLE file = INVALID_HANDLE_VALUE;
+    std::uint64_t copied = 0;  // of the encoder's output, what is in the file
     std::string name;
     int width = 0;
     int height = 0;

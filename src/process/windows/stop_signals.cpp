@@ -3,7 +3,7 @@
 // The first stop is noted, the event of stop_event.hpp set and a write that waits for a slow
 // reader cut short; the game then shuts down as after Escape, and ends with the status Windows
 // gives a program that Ctrl+C ended (STATUS_CONTROL_C_EXIT). The handler's thread keeps the
-// watch: when the shutdown has not called it off within STOP_GRACE, it ends the process with
+// watch: when the shutdown has not called it off within the grace, it ends the process with
 // that status; a second stop ends it at once.
 #include "stop_signals.hpp"
 
@@ -15,6 +15,11 @@
 #include "stop_event.hpp"
 
 namespace {
+
+// The shutdown's grace on Windows: longer than the desktop's STOP_GRACE, since taking a window
+// down may wait on the display (up to 2 s where a window manager does not answer, as under
+// Wine), and within the 5 s that Windows leaves a program once its console is closed.
+constexpr DWORD WINDOWS_STOP_GRACE_MILLISECONDS = 3000;
 
 std::atomic<int> first_stop = 0;  // the console event of the first stop, + 1; 0 before one comes
 HANDLE stopped = nullptr;         // set at the first stop
@@ -37,7 +42,7 @@ BOOL WINAPI note_stop(DWORD console_event) {
     SetEvent(stopped);
     if (main_thread != nullptr) CancelSynchronousIo(main_thread);
     // The watch: the game ends this process itself before the grace is over, or called it off.
-    if (WaitForSingleObject(watch_off, static_cast<DWORD>(STOP_GRACE.count())) == WAIT_TIMEOUT) end_at_once();
+    if (WaitForSingleObject(watch_off, WINDOWS_STOP_GRACE_MILLISECONDS) == WAIT_TIMEOUT) end_at_once();
     // Held here until the game has shut down and ended the process: a console closing would end
     // it as soon as the handler returned.
     Sleep(INFINITE);
