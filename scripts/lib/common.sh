@@ -26,10 +26,10 @@ PLONKO_BROWSER_TEST_PACKAGES=(chromium firefox-esr webkit2gtk-driver nodejs)
 # What builds the Windows version and runs its tests: Debian's MinGW-w64 tool chain for 64-bit
 # Windows (its POSIX thread model, with std::thread), Wine to run the program and its tests
 # (wine64 the 64-bit loader, wine its commands), GoogleTest's source for the tests cross-built
-# with the tool chain, the machine's own compiler with libpng for the icon painter, and unzip
-# for the check of the zip.
+# with the tool chain, the machine's own compiler with libpng for the icon painter, and zip and
+# unzip for the player's zip and its check.
 PLONKO_WINDOWS_PACKAGES=(cmake ninja-build build-essential libpng-dev g++-mingw-w64-x86-64-posix wine wine64 googletest
-    unzip)
+    zip unzip)
 
 # Installs those of the named packages that are not installed yet, as root or through sudo.
 ensure_packages() {
