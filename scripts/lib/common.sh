@@ -132,3 +132,21 @@ build_windows() {
     cmake -S "$PLONKO_ROOT" -B "$build_dir" -G Ninja --toolchain "$PLONKO_ROOT/cmake/mingw-w64-x86_64.cmake" "$@"
     cmake --build "$build_dir" --parallel "$(nproc)"
 }
+
+# For the benchmarks' --windows: builds the Windows version in build/windows (without its tests
+# when the folder is new), then the benchmarks' build folder given, configured to measure it
+# under Wine from a Wine prefix of its own there; prints the path of the program to measure.
+prepare_windows_benchmark() {
+    local bench_build=$1
+    local windows_build="$PLONKO_ROOT/build/windows"
+    if [ -f "$windows_build/build.ninja" ]; then
+        ensure_packages "${PLONKO_WINDOWS_PACKAGES[@]}" >&2
+        cmake --build "$windows_build" --target plonko --parallel 2 >/dev/null
+    else
+        build_windows "$windows_build" -DPLONKO_BUILD_TESTS=OFF >/dev/null
+    fi
+    cmake -S "$PLONKO_ROOT" -B "$bench_build" -DPLONKO_BENCH_WINDOWS_PROGRAM="$windows_build/src/main/plonko.exe" >/dev/null
+    [ -f "$bench_build/wine-prefix/system.reg" ] ||
+        WINEPREFIX="$bench_build/wine-prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" wineboot --init >/dev/null 2>&1
+    echo "$bench_build/bench/plonko_under_wine.sh"
+}
