@@ -146,7 +146,9 @@ prepare_windows_benchmark() {
         build_windows "$windows_build" -DPLONKO_BUILD_TESTS=OFF >/dev/null
     fi
     cmake -S "$PLONKO_ROOT" -B "$bench_build" -DPLONKO_BENCH_WINDOWS_PROGRAM="$windows_build/src/main/plonko.exe" >/dev/null
+    # Wine's server writes the prefix's registry out when it ends.
     [ -f "$bench_build/wine-prefix/system.reg" ] ||
-        WINEPREFIX="$bench_build/wine-prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" wineboot --init >/dev/null 2>&1
+        (export WINEPREFIX="$bench_build/wine-prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" &&
+            wineboot --init && wineserver --wait) >/dev/null 2>&1
     echo "$bench_build/bench/plonko_under_wine.sh"
 }
