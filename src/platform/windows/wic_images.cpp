@@ -47,8 +47,9 @@ bool failed(HRESULT result, std::string& error) {
 IWICImagingFactory* factory(std::string& error) {
     static IWICImagingFactory* made = nullptr;
     if (made != nullptr) return made;
-    // Already initialised on this thread, in whichever model, is as good.
-    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
+    // In the multithreaded model: the recording's encoder is used from its own thread
+    // (recording_worker.hpp). Already initialised on this thread is as good.
+    CoInitializeEx(nullptr, COINIT_MULTITHREADED | COINIT_DISABLE_OLE1DDE);
     if (failed(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_IWICImagingFactory,
                                 reinterpret_cast<void**>(&made)),
                error)) {

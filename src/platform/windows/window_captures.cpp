@@ -9,6 +9,7 @@
 
 #include "log_line.hpp"
 #include "numbered_file.hpp"
+#include "recording_worker.hpp"
 #include "wic_images.hpp"
 
 namespace window_captures {
@@ -19,6 +20,7 @@ struct Captures {
     int next_screenshot_number = 0;
     int next_recording_number = 0;
     wic_images::Recording recording;
+    recording_worker::Worker encoder;  // encodes the recording's frames on a thread of its own
 };
 
 Captures& captures() {
@@ -42,6 +44,7 @@ std::optional<std::string> take_name(const char* stem, const char* extension, in
 void remove_file(const std::string& name) { std::remove(name.c_str()); }
 
 void end_recording(Captures& state) {
+    recording_worker::stop(state.encoder);
     const wic_images::Ending ending = wic_images::finish(state.recording);
     const char* name = state.recording.name.c_str();
     if (!ending.kept) {
@@ -90,14 +93,14 @@ void start_or_stop_recording(const canvas::Canvas& canvas) {
                         error.c_str());
         return;
     }
+    recording_worker::start(state.encoder, state.recording, canvas);
     log_line::print(log_line::Level::info, "recording started: %s", name->c_str());
 }
 
 void record_frame(const canvas::Canvas& canvas, float seconds) {
     Captures& state = captures();
     if (state.recording.stream == nullptr || canvas.pixels == nullptr) return;
-    std::string error;
-    if (!wic_images::add_frame(state.recording, canvas, seconds, error)) end_recording(state);
+    if (!recording_worker::add(state.encoder, canvas, seconds)) end_recording(state);
 }
 
 void stop_recording() {
