@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "background_output.hpp"
 #include "log_line.hpp"
 #include "waiting_output.hpp"
 #include "window.hpp"
@@ -71,7 +72,14 @@ void start_or_stop_recording(const canvas::Canvas& canvas) { window_captures::st
 void add_frame_to_recording(const canvas::Canvas& canvas, float seconds) { window_captures::record_frame(canvas, seconds); }
 void stop_recording() { window_captures::stop_recording(); }
 
-// Standard output is whatever the program was given: a console, a file or a pipe, or nothing.
-void write_log_line(const char* line, std::size_t length, bool) { waiting_output::write_line(line, length); }
+// Standard output is whatever the program was given: a console, a file or a pipe, or nothing. A
+// line that may not make the game wait is handed to the background writer.
+void write_log_line(const char* line, std::size_t length, bool wait_for_reader) {
+    if (wait_for_reader) {
+        waiting_output::write_line(line, length);
+    } else {
+        background_output::post(line, length);
+    }
+}
 
 }  // namespace platform

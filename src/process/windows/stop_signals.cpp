@@ -11,6 +11,7 @@
 
 #include <atomic>
 
+#include "background_output.hpp"
 #include "first_stop.hpp"
 #include "stop_event.hpp"
 
@@ -72,7 +73,9 @@ void call_off_stop_watch() {
 }
 
 void end_by_the_stop_signal() {
-    if (first_stop != 0) ExitProcess(static_cast<UINT>(STATUS_CONTROL_C_EXIT));
+    if (first_stop == 0) return;
+    background_output::finish();  // ExitProcess runs no exit handlers
+    ExitProcess(static_cast<UINT>(STATUS_CONTROL_C_EXIT));
 }
 
 int stop_notice() { return -1; }

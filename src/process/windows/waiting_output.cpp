@@ -8,6 +8,7 @@
 
 #include <cerrno>
 
+#include "background_output.hpp"
 #include "stop_signals.hpp"
 
 namespace waiting_output {
@@ -31,6 +32,7 @@ int error_number_for(DWORD error) {
 Delivery write_line(const char* bytes, std::size_t length) {
     const HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
     if (output == nullptr || output == INVALID_HANDLE_VALUE) return {};
+    if (!background_output::drain()) return {Outcome::stopped, 0};  // the lines handed over come first
     std::size_t done = 0;
     while (done < length) {
         DWORD written = 0;
