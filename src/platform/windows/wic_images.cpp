@@ -178,7 +178,8 @@ bool write_bytes(IStream* stream, const std::uint8_t* bytes, ULONG count, std::s
 }
 
 // Puts what the encoder wrote for the frame into the file, with the trailer after it, in one
-// write where the trailer of the frame before was.
+// write where the trailer of the frame before was. (A frame's bytes end with a block's end, 0:
+// only the encoder's own end writes a trailer, and then none is added.)
 bool copy_frame_out(Recording& recording, std::string& error) {
     STATSTG about{};
     if (failed(recording.stream->Stat(&about, STATFLAG_NONAME), error)) return false;
@@ -190,7 +191,8 @@ bool copy_frame_out(Recording& recording, std::string& error) {
         failed(recording.stream->Read(bytes.data(), static_cast<ULONG>(bytes.size()), &got), error)) {
         return false;
     }
-    bytes.push_back(GIF_TRAILER);
+    const bool ended = !bytes.empty() && bytes.back() == GIF_TRAILER;
+    if (!ended) bytes.push_back(GIF_TRAILER);
     LARGE_INTEGER file_at{};
     file_at.QuadPart = static_cast<LONGLONG>(recording.copied);
     DWORD written = 0;
@@ -203,7 +205,7 @@ bool copy_frame_out(Recording& recording, std::string& error) {
         return false;
     }
     recording.copied = static_cast<std::uint64_t>(about.cbSize.QuadPart);
-    recording.whole_end = recording.copied + 1;
+    recording.whole_end = recording.copied + (ended ? 0 : 1);
     return true;
 }
 
@@ -354,8 +356,12 @@ bool add_frame(Recording& recording, const canvas::Canvas& picture, float second
 Ending finish(Recording& recording) {
     Ending ending;
     if (recording.stream == nullptr) return ending;
-    // The file has its trailer already; the encoder's own end is only told.
-    if (recording.failure.empty() && recording.frames > 0) recording.encoder->Commit();
+    // The file has its trailer already; what the encoder's own end writes goes in after the
+    // last frame all the same, for an encoder that keeps frames back until its end.
+    if (recording.failure.empty() && recording.frames > 0) {
+        std::string error;
+        if (failed(recording.encoder->Commit(), error) || !copy_frame_out(recording, error)) recording.failure = error;
+    }
     ending.frames = recording.frames;
     ending.failure = recording.failure;
     ending.kept = recording.frames > 0 && end_after_last_whole_frame(recording.file, recording.whole_end);
