@@ -7,6 +7,7 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -35,6 +36,8 @@ public:
     test_support::WindowId window() const { return window_; }
     pid_t game_process() const { return game_->pid(); }
     pid_t server_process() const { return display_->server_process(); }
+    // The game's working folder, where the Windows version under Wine keeps its Wine prefix.
+    const std::filesystem::path& working_folder() const { return folder_.path(); }
 
     // From the start of the program until its window was mapped, and until its first frame showed.
     double window_ms() const { return window_ms_; }

@@ -23,6 +23,14 @@ PLONKO_TEST_PACKAGES=(googletest libgtest-dev libgmock-dev libxtst-dev xvfb xdot
 # source often brings its own, beside which Debian's npm cannot be installed.
 PLONKO_BROWSER_TEST_PACKAGES=(chromium firefox-esr webkit2gtk-driver nodejs)
 
+# What builds the Windows version and runs its tests: Debian's MinGW-w64 tool chain for 64-bit
+# Windows (its POSIX thread model, with std::thread), Wine to run the program and its tests
+# (wine64 the 64-bit loader, wine its commands), GoogleTest's source for the tests cross-built
+# with the tool chain, the machine's own compiler with libpng for the icon painter, and zip and
+# unzip for the player's zip and its check.
+PLONKO_WINDOWS_PACKAGES=(cmake ninja-build build-essential libpng-dev g++-mingw-w64-x86-64-posix wine wine64 googletest
+    zip unzip)
+
 # Installs those of the named packages that are not installed yet, as root or through sudo.
 ensure_packages() {
     local missing=()
@@ -113,4 +121,34 @@ build_web() {
     export EMSDK_PYTHON=/usr/bin/python3  # emcc's scripts on Debian's Python, whatever else is on PATH
     emcmake cmake -S "$PLONKO_ROOT" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release
     cmake --build "$build_dir" --target plonko_web --parallel "$(nproc)"
+}
+
+# Configures (if needed) and builds the Windows version with its tests in the given folder:
+# plonko.exe is src/main/plonko.exe there, and the zip plonko-VERSION-windows-x86_64.zip.
+build_windows() {
+    local build_dir=$1
+    shift
+    ensure_packages "${PLONKO_WINDOWS_PACKAGES[@]}"
+    cmake -S "$PLONKO_ROOT" -B "$build_dir" -G Ninja --toolchain "$PLONKO_ROOT/cmake/mingw-w64-x86_64.cmake" "$@"
+    cmake --build "$build_dir" --parallel "$(nproc)"
+}
+
+# For the benchmarks' --windows: builds the Windows version in build/windows (without its tests
+# when the folder is new), then the benchmarks' build folder given, configured to measure it
+# under Wine from a Wine prefix of its own there; prints the path of the program to measure.
+prepare_windows_benchmark() {
+    local bench_build=$1
+    local windows_build="$PLONKO_ROOT/build/windows"
+    if [ -f "$windows_build/build.ninja" ]; then
+        ensure_packages "${PLONKO_WINDOWS_PACKAGES[@]}" >&2
+        cmake --build "$windows_build" --target plonko --parallel 2 >/dev/null
+    else
+        build_windows "$windows_build" -DPLONKO_BUILD_TESTS=OFF >/dev/null
+    fi
+    cmake -S "$PLONKO_ROOT" -B "$bench_build" -DPLONKO_BENCH_WINDOWS_PROGRAM="$windows_build/src/main/plonko.exe" >/dev/null
+    # Wine's server writes the prefix's registry out when it ends.
+    [ -f "$bench_build/wine-prefix/system.reg" ] ||
+        (export WINEPREFIX="$bench_build/wine-prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" &&
+            wineboot --init && wineserver --wait) >/dev/null 2>&1
+    echo "$bench_build/bench/plonko_under_wine.sh"
 }

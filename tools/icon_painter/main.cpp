@@ -2,14 +2,18 @@
 // the layout of an icon theme, ready to be installed under share/icons/hicolor.
 // plonko_icon_painter --header FILE SIZE: writes the icon at that size as a C++ header, for the
 // window to carry the same icon inside the program.
+// plonko_icon_painter --ico FILE SIZE...: writes the icon at those sizes as one Windows icon file,
+// for the Windows program's resources.
 #include <charconv>
 #include <cstdio>
 #include <filesystem>
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 #include "icon_canvas.hpp"
+#include "icon_file.hpp"
 #include "icon_header.hpp"
 #include "icon_scene.hpp"
 #include "png_file.hpp"
@@ -41,12 +45,26 @@ int write_header(const char* program, const std::filesystem::path& path, std::st
     return written(program, path, write_icon_header(path, paint_icon(icon_scene(), size), error), error) ? 0 : 1;
 }
 
+int write_ico(const char* program, const std::filesystem::path& path, int count, char** size_texts) {
+    const IconScene scene = icon_scene();
+    std::vector<IconImage> images;
+    for (int i = 0; i < count; ++i) {
+        int size = 0;
+        if (!parse_size(program, size_texts[i], size)) return 2;
+        images.push_back(paint_icon(scene, size));
+    }
+    std::string error;
+    return written(program, path, write_icon_file(path, images, error), error) ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc > 3 && std::string_view(argv[1]) == "--ico") return write_ico(argv[0], argv[2], argc - 3, argv + 3);
     const bool header = argc > 1 && std::string_view(argv[1]) == "--header";
     if (argc < 3 || (header && argc != 4)) {
-        std::fprintf(stderr, "usage: %s FOLDER SIZE...\n       %s --header FILE SIZE\n", argv[0], argv[0]);
+        std::fprintf(stderr, "usage: %s FOLDER SIZE...\n       %s --header FILE SIZE\n       %s --ico FILE SIZE...\n", argv[0],
+                     argv[0], argv[0]);
         return 2;
     }
     if (header) return write_header(argv[0], argv[2], argv[3]);

@@ -190,13 +190,7 @@ bool begin(Recording& recording, int descriptor, int width, int height, std::str
     return true;
 }
 
-int next_delay(Recording& recording, float seconds) {
-    recording.exact_centiseconds += static_cast<double>(seconds) * 100.0;
-    const auto due = static_cast<std::int64_t>(std::llround(recording.exact_centiseconds));
-    const std::int64_t delay = std::clamp<std::int64_t>(due - recording.written_centiseconds, 0, 65535);
-    recording.written_centiseconds += delay;
-    return static_cast<int>(delay);
-}
+int next_delay(Recording& recording, float seconds) { return gif_delay::next_delay(recording.delays, seconds); }
 
 bool add_frame(Recording& recording, const canvas::Canvas& picture, float seconds, std::string& error) {
     if (!recording.file) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "canvas.hpp"
+#include "gif_delay.hpp"
 
 struct GifFileType;
 
@@ -40,8 +41,7 @@ struct Recording {
     std::unique_ptr<GifFileType, CloseGif> file;  // null: no recording in progress
     int width = 0;
     int height = 0;
-    double exact_centiseconds = 0.0;       // the frames' real length so far
-    std::int64_t written_centiseconds = 0;  // the delays written so far
+    gif_delay::Carry delays;               // the frames' real length and the delays written so far
     int frames = 0;                        // whole frames in the file
     std::int64_t whole_frames_end = 0;     // the file's length after the last whole frame
     std::string failure;                   // what ended the recording early; empty while it runs

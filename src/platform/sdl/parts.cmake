@@ -16,7 +16,7 @@ set(plonko_platform_sources
   gif_recording.cpp
   library_settings.cpp
   log_sink.cpp
-  numbered_file.cpp
+  numbered_file_create.cpp
   platform_hooks.cpp
   screenshot_png.cpp
   sdl_keys.cpp

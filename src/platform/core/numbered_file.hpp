@@ -14,7 +14,9 @@ struct Created {
 };
 
 // Creates the named file only if no file of that name exists: its descriptor, or -1 with errno
-// set (EEXIST when the name is taken).
+// set (EEXIST when the name is taken). Each platform defines it: the desktop's with open
+// (sdl/numbered_file_create.cpp), Windows' with its wide-character one, so that a working
+// folder whose name is not ASCII works (windows/numbered_file_create.cpp).
 using CreateExclusive = int (*)(const char* name);
 int create_exclusive(const char* name);
 

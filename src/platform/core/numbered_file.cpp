@@ -1,14 +1,10 @@
 #include "numbered_file.hpp"
 
-#include <fcntl.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <limits>
 
 namespace numbered_file {
-
-int create_exclusive(const char* name) { return open(name, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644); }
 
 Created create_next(const char* stem, const char* extension, int& next_number, CreateExclusive create) {
     Created created;

@@ -1,0 +1,81 @@
+// The console's stops on Windows: Ctrl+C, Ctrl+Break, and the console's window closed (as the
+// terminal's hang-up is on Linux). The system calls the handler on a thread of its own for each.
+// The first stop is noted, the event of stop_event.hpp set and a write that waits for a slow
+// reader cut short; the game then shuts down as after Escape, and ends with the status Windows
+// gives a program that Ctrl+C ended (STATUS_CONTROL_C_EXIT). The handler's thread keeps the
+// watch: when the shutdown has not called it off within the grace, it ends the process with
+// that status; a second stop ends it at once.
+#include "stop_signals.hpp"
+
+#include <windows.h>
+
+#include <atomic>
+
+#include "background_output.hpp"
+#include "first_stop.hpp"
+#include "stop_event.hpp"
+
+namespace {
+
+// The shutdown's grace on Windows: longer than the desktop's STOP_GRACE, since taking a window
+// down may wait on the display (up to 2 s where a window manager does not answer, as under
+// Wine), and within the 5 s that Windows leaves a program once its console is closed.
+constexpr DWORD WINDOWS_STOP_GRACE_MILLISECONDS = 3000;
+
+std::atomic<int> first_stop = 0;  // the console event of the first stop, + 1; 0 before one comes
+HANDLE stopped = nullptr;         // set at the first stop
+HANDLE watch_off = nullptr;       // set once the game no longer waits on its window
+HANDLE main_thread = nullptr;     // whose blocking write a stop cuts short
+
+[[noreturn]] void end_at_once() {
+    TerminateProcess(GetCurrentProcess(), static_cast<UINT>(STATUS_CONTROL_C_EXIT));
+    ExitProcess(static_cast<UINT>(STATUS_CONTROL_C_EXIT));  // not reached
+}
+
+BOOL WINAPI note_stop(DWORD console_event) {
+    switch (console_event) {
+        case CTRL_C_EVENT:
+        case CTRL_BREAK_EVENT:
+        case CTRL_CLOSE_EVENT: break;
+        default: return FALSE;  // a log-off or shutdown reaches the window as a session's end
+    }
+    if (!take_first_stop(first_stop, static_cast<int>(console_event) + 1)) end_at_once();
+    SetEvent(stopped);
+    if (main_thread != nullptr) CancelSynchronousIo(main_thread);
+    // The watch: the game ends this process itself before the grace is over, or called it off.
+    if (WaitForSingleObject(watch_off, WINDOWS_STOP_GRACE_MILLISECONDS) == WAIT_TIMEOUT) end_at_once();
+    // Held here until the game has shut down and ended the process: a console closing would end
+    // it as soon as the handler returned.
+    Sleep(INFINITE);
+    return TRUE;
+}
+
+}  // namespace
+
+namespace stop_event {
+
+HANDLE handle() { return stopped; }
+
+}  // namespace stop_event
+
+void install_stop_signals() {
+    stopped = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    watch_off = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    DuplicateHandle(GetCurrentProcess(), GetCurrentThread(), GetCurrentProcess(), &main_thread, 0, FALSE,
+                    DUPLICATE_SAME_ACCESS);
+    SetConsoleCtrlHandler(note_stop, TRUE);
+}
+
+bool stop_requested() { return first_stop != 0; }
+
+void call_off_stop_watch() {
+    if (watch_off != nullptr) SetEvent(watch_off);
+}
+
+void end_by_the_stop_signal() {
+    if (first_stop == 0) return;
+    background_output::finish();  // ExitProcess runs no exit handlers
+    ExitProcess(static_cast<UINT>(STATUS_CONTROL_C_EXIT));
+}
+
+int stop_notice() { return -1; }
