@@ -28,7 +28,7 @@
 // its frames longer.) Firefox ESR and WebKitGTK count the page's clock in whole milliseconds, so
 // their frame lengths are whole numbers.
 import { createHash } from 'node:crypto';
-import { cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { cpSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -92,25 +92,63 @@ function ticksOf(pids) {
     return seen;
 }
 
-// The browser's share of one core over the seconds at rest, in all and by kind of process: every
-// process of the browser (Engine.processIds), those started meanwhile counted from their start.
+// CPU ticks used so far by each thread of the processes, by pid/tid, with the thread's name (its
+// numbers made #, so that a pool's threads count as one) after its process's kind.
+function threadTicksOf(processes) {
+    const seen = new Map();
+    for (const [pid, { kind }] of processes) {
+        let threads = [];
+        try {
+            threads = readdirSync(`/proc/${pid}/task`);
+        } catch {
+            continue;  // it ended meanwhile
+        }
+        for (const tid of threads) {
+            try {
+                const stat = readFileSync(`/proc/${pid}/task/${tid}/stat`, 'utf8');
+                const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+                const name = stat.slice(stat.indexOf('(') + 1, stat.lastIndexOf(')')).replace(/\d+/g, '#');
+                seen.set(`${pid}/${tid}`, { ticks: Number(fields[11]) + Number(fields[12]), kind: `${kind}: ${name}` });
+            } catch {
+                // it ended meanwhile
+            }
+        }
+    }
+    return seen;
+}
+
+// Ticks used between two readings, summed by kind, as "kind share, ..." from the largest share,
+// the first `most` of them.
+function usedByKind(before, after, percentOf, most = Infinity) {
+    const byKind = new Map();
+    for (const [key, { ticks, kind }] of after) {
+        byKind.set(kind, (byKind.get(kind) ?? 0) + ticks - (before.get(key)?.ticks ?? 0));
+    }
+    const kinds = [...byKind].filter(([, used]) => used > 0).sort((a, b) => b[1] - a[1]).slice(0, most)
+        .map(([kind, used]) => `${kind} ${percentOf(used).toFixed(2)}`);
+    return kinds.join(', ') || 'none';
+}
+
+// The browser's share of one core over the seconds at rest, in all, by kind of process and by
+// its busiest threads: every process of the browser (Engine.processIds), those started
+// meanwhile counted from their start.
 async function shareOfACore(engine) {
     const before = ticksOf(engine.processIds());
+    const threadsBefore = threadTicksOf(before);
     const started = performance.now();
     await sleep(seconds * 1000);
     const after = ticksOf(engine.processIds());
+    const threadsAfter = threadTicksOf(after);
     const elapsedS = (performance.now() - started) / 1000;
     const percentOf = (ticks) => 100 * ticks / TICKS_PER_SECOND / elapsedS;
-    const byKind = new Map();
     let total = 0;
-    for (const [pid, { ticks, kind }] of after) {
-        const used = ticks - (before.get(pid)?.ticks ?? 0);
-        total += used;
-        byKind.set(kind, (byKind.get(kind) ?? 0) + used);
-    }
-    const kinds = [...byKind].filter(([, used]) => used > 0).sort((a, b) => b[1] - a[1])
-        .map(([kind, used]) => `${kind} ${percentOf(used).toFixed(2)}`);
-    return { percent: percentOf(total), processes: after.size, kinds: kinds.join(', ') || 'none' };
+    for (const [pid, { ticks }] of after) total += ticks - (before.get(pid)?.ticks ?? 0);
+    return {
+        percent: percentOf(total),
+        processes: after.size,
+        kinds: usedByKind(before, after, percentOf),
+        threads: usedByKind(threadsBefore, threadsAfter, percentOf, 6),
+    };
 }
 
 // How long the benchmark waits for each thing it waits on, at the most; each is many times what
@@ -249,15 +287,19 @@ function restUrls(server, pages) {
 }
 
 // Each page's share of a core at rest in each round, into rest by page, in the order of the
-// rounds (a run that stops early keeps the rounds it measured). load(page) loads the page in the
-// tab and waits until it runs.
-async function restRounds(engine, order, load, rest) {
+// rounds (a run that stops early keeps the rounds it measured); for the game, also the frames it
+// handed its canvas meanwhile. load(page) loads the page in the tab and waits until it runs;
+// framesSoFar() tells how many frames the game's page has handed its canvas.
+async function restRounds(engine, order, load, framesSoFar, rest) {
     for (const page of order) rest[page] = [];
     for (let round = 0; round < rounds; ++round) {
         for (const page of order) {
             await load(page);
             await sleep(SETTLE_MS);
-            rest[page].push(await shareOfACore(engine));
+            const framesBefore = page === 'game' ? await within(LIMIT.step, 'the frames so far', framesSoFar()) : 0;
+            const share = await shareOfACore(engine);
+            if (page === 'game') share.frames = await within(LIMIT.step, 'the frames so far', framesSoFar()) - framesBefore;
+            rest[page].push(share);
         }
     }
 }
@@ -327,7 +369,7 @@ async function measurePhone(figures, server, pages, engine) {
     await load('game');
     figures.phoneWorkerReady = await within(LIMIT.pageLoad, 'the phone\'s worker to keep its files', page.evaluate(workerReady));
     figures.phone = {};
-    await restRounds(engine, ['game', 'floor'], load, figures.phone);
+    await restRounds(engine, ['game', 'floor'], load, () => page.evaluate(() => window.plonkoFrames.length), figures.phone);
     await load('game');
 
     const session = await within(LIMIT.step, 'a DevTools session', context.newCDPSession(page));
@@ -411,6 +453,11 @@ function restLines(what, rest, ready) {
         const middle = [...rest[page]].sort((a, b) => a.percent - b.percent)[Math.floor(rest[page].length / 2)];
         line(`  ${PAGE_NAMES[page]}`, median(percents(page)), '%', `(rounds: ${listed(percents(page))})`);
         line('', `(${middle.processes} processes: ${middle.kinds})`, '', '');
+        line('', `(busiest threads: ${middle.threads})`, '', '');
+    }
+    if (rest.game?.length) {
+        const frames = rest.game.map(({ frames }) => frames / seconds);
+        line('  frames the game handed its canvas a second', median(frames), '', `(the floor: 2; rounds: ${listed(frames)})`);
     }
     const paired = Math.min(rest.game?.length ?? 0, rest.floor?.length ?? 0);
     if (paired === 0) return;
@@ -479,7 +526,7 @@ async function measure(name, figures, server, pages) {
             if (page === 'game') await firstFrame(tab, 'the first frame handed to the canvas');
         };
         figures.rest = {};
-        await restRounds(engine, REST_ORDER, load, figures.rest);
+        await restRounds(engine, REST_ORDER, load, () => tab.evaluate(() => window.plonkoFrames.length), figures.rest);
 
         // Paused, only the keys move the piece.
         await load('game');
