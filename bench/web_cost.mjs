@@ -12,9 +12,11 @@
 // and the first frame on a slow connection (1.6 Mbit/s, 150 ms of latency), at a first visit and
 // at a second one, which the page's worker serves from what it keeps. Prints each figure beside
 // its target.
-//   node bench/web_cost.mjs PAGE_FOLDER [--engine chromium|firefox|webkit|all] [--seconds S] [--presses N] [--rounds R]
+//   node bench/web_cost.mjs PAGE_FOLDER [--engine chromium|firefox|webkit|all] [--seconds S] [--presses N] [--rounds R] [--against FOLDER]
 //   (defaults: all, 10 s, 100, 5)
-// bench/web_cost builds the page and runs this.
+// bench/web_cost builds the page and runs this. --against takes the page folder of another build
+// into each round too, beside the game, so that a change is measured against the build before it
+// in the same run.
 //
 // The floor and blank pages are served from a server of their own, on another origin than the
 // game's, so that the game's worker never sees them.
@@ -39,7 +41,7 @@ import { CHROMIUM_FLAGS, ENGINES, launchEngine } from '../scripts/lib/browser.mj
 import { startServer } from '../scripts/lib/static_server.mjs';
 import { watchFrames } from '../scripts/lib/frame_sweep.mjs';
 
-const usage = 'usage: node bench/web_cost.mjs PAGE_FOLDER [--engine chromium|firefox|webkit|all] [--seconds S] [--presses N] [--rounds R]';
+const usage = 'usage: node bench/web_cost.mjs PAGE_FOLDER [--engine chromium|firefox|webkit|all] [--seconds S] [--presses N] [--rounds R] [--against FOLDER]';
 const argv = process.argv.slice(2);
 const folder = argv[0];
 const option = (name, fallback) => {
@@ -49,6 +51,7 @@ const option = (name, fallback) => {
 const seconds = Number(option('--seconds', 10));
 const presses = Number(option('--presses', 100));
 const rounds = Number(option('--rounds', 5));
+const against = option('--against', null);
 const engineChoice = option('--engine', 'all');
 const engines = engineChoice === 'all' ? ENGINES : [engineChoice];
 if (!folder || !(seconds >= 10) || !(presses >= 10) || !(Number.isInteger(rounds) && rounds >= 1)
@@ -248,8 +251,8 @@ function clockStep() {
     return Math.round(step * 1000) / 1000;
 }
 
-// A copy of the page folder whose index.html runs watchFrames before the page's own scripts.
-function watchedCopy() {
+// A copy of a page folder whose index.html runs watchFrames before the page's own scripts.
+function watchedCopy(folder) {
     const copy = mkdtempSync(path.join(tmpdir(), 'plonko-web-cost-'));
     cpSync(folder, copy, { recursive: true });
     const page = path.join(copy, 'index.html');
@@ -279,11 +282,12 @@ async function firstFrame(tab, what) {
 // --- the game beside its floor, at rest -----------------------------------------------------
 
 // Each round loads the pages in this order, in the same tab, and measures each once it has
-// settled: a drift of the machine's load within a round falls on the three alike.
-const REST_ORDER = ['game', 'floor', 'blank'];
+// settled: a drift of the machine's load within a round falls on them all alike. The other
+// build's page, where there is one, follows the game's.
+const REST_ORDER = against ? ['game', 'against', 'floor', 'blank'] : ['game', 'floor', 'blank'];
 
-function restUrls(server, pages) {
-    return { game: server.url, floor: `${pages.url}floor.html`, blank: `${pages.url}blank.html` };
+function restUrls(server, pages, other) {
+    return { game: server.url, against: other?.url, floor: `${pages.url}floor.html`, blank: `${pages.url}blank.html` };
 }
 
 // Each page's share of a core at rest in each round, into rest by page, in the order of the
@@ -296,9 +300,10 @@ async function restRounds(engine, order, load, framesSoFar, rest) {
         for (const page of order) {
             await load(page);
             await sleep(SETTLE_MS);
-            const framesBefore = page === 'game' ? await within(LIMIT.step, 'the frames so far', framesSoFar()) : 0;
+            const game = page === 'game' || page === 'against';
+            const framesBefore = game ? await within(LIMIT.step, 'the frames so far', framesSoFar()) : 0;
             const share = await shareOfACore(engine);
-            if (page === 'game') share.frames = await within(LIMIT.step, 'the frames so far', framesSoFar()) - framesBefore;
+            if (game) share.frames = await within(LIMIT.step, 'the frames so far', framesSoFar()) - framesBefore;
             rest[page].push(share);
         }
     }
@@ -442,13 +447,13 @@ function latencyLines(name, { latencies, missed }) {
 // The rest of each page: its median share of a core over the rounds, each round's, and the kinds
 // of process of its median round; then the game's distance from the floor, round by round (each
 // round's game beside the floor of the same round), and its median.
-const PAGE_NAMES = { blank: 'a blank page', floor: 'the floor page', game: 'the game' };
+const PAGE_NAMES = { blank: 'a blank page', floor: 'the floor page', against: 'the other build', game: 'the game' };
 
 function restLines(what, rest, ready) {
     const percents = (page) => rest[page].map(({ percent }) => percent);
     const listed = (values) => values.map((value) => value.toFixed(2)).join(' ');
     console.log(`${what} at rest, share of a core:`);
-    for (const page of ['blank', 'floor', 'game']) {
+    for (const page of ['blank', 'floor', 'against', 'game']) {
         if (!rest[page]?.length) continue;
         const middle = [...rest[page]].sort((a, b) => a.percent - b.percent)[Math.floor(rest[page].length / 2)];
         line(`  ${PAGE_NAMES[page]}`, median(percents(page)), '%', `(rounds: ${listed(percents(page))})`);
@@ -459,11 +464,20 @@ function restLines(what, rest, ready) {
         const frames = rest.game.map(({ frames }) => frames / seconds);
         line('  frames the game handed its canvas a second', median(frames), '', `(the floor: 2; rounds: ${listed(frames)})`);
     }
-    const paired = Math.min(rest.game?.length ?? 0, rest.floor?.length ?? 0);
-    if (paired === 0) return;
-    const distances = rest.game.slice(0, paired).map((game, round) => game.percent - rest.floor[round].percent);
-    line('  the game\'s distance from the floor', median(distances), 'pts',
-        `target at most ${FLOOR_TARGET_POINTS} (rounds: ${listed(distances)})${ready ? '' : ' (the page\'s worker was not ready!)'}`);
+    // Each round's game beside the same round's other page.
+    const distances = (from) => {
+        const paired = Math.min(rest.game?.length ?? 0, rest[from]?.length ?? 0);
+        return rest.game.slice(0, paired).map((game, round) => game.percent - rest[from][round].percent);
+    };
+    const fromFloor = distances('floor');
+    if (fromFloor.length === 0) return;
+    line('  the game\'s distance from the floor', median(fromFloor), 'pts',
+        `target at most ${FLOOR_TARGET_POINTS} (rounds: ${listed(fromFloor)})${ready ? '' : ' (the page\'s worker was not ready!)'}`);
+    if (rest.against?.length) {
+        const fromOther = distances('against');
+        line('  the other build\'s distance from the floor', median(distances('floor').map((d, round) => d - fromOther[round])), 'pts', '');
+        line('  the game less the other build', median(fromOther), 'pts', `(rounds: ${listed(fromOther)}; the other build: ${against})`);
+    }
 }
 
 function report(name, { version, clockStepMs, workerReady: ready, rest, firstFrameMs, lengths, presses: pressed, phone: phoneRest, phoneWorkerReady, touches, firstVisitMs, secondVisitMs, secondVisitServed }) {
@@ -502,14 +516,14 @@ function reportSize() {
 
 // Measures one engine into `figures` as it goes. Each wait is bounded by `within` or by the
 // adapter's own limits, and named.
-async function measure(name, figures, server, pages) {
+async function measure(name, figures, server, pages, other) {
     const engine = await launchEngine(name);  // within limits of its own
     try {
         figures.version = engine.version;
         const flags = name === 'chromium' ? ` with ${CHROMIUM_FLAGS.join(' ')}` : '';
         console.log(`${name} ${engine.version}${flags}: ${rounds} rounds of ${seconds} s at rest on each page, ${presses} presses`);
         const tab = await within(LIMIT.step * 3, 'a new tab', engine.newTab());
-        const urls = restUrls(server, pages);
+        const urls = restUrls(server, pages, other);
         await within(LIMIT.pageLoad, 'the blank page to load', tab.goto(urls.blank));
         await sleep(STARTED_SETTLE_MS);
 
@@ -523,8 +537,13 @@ async function measure(name, figures, server, pages) {
         figures.workerReady = await within(LIMIT.pageLoad, 'the page\'s worker to keep its files', tab.evaluate(workerReady));
         const load = async (page) => {
             await within(LIMIT.pageLoad, `the ${page} page to load from ${urls[page]}`, tab.goto(urls[page]));
-            if (page === 'game') await firstFrame(tab, 'the first frame handed to the canvas');
+            if (page === 'game' || page === 'against') await firstFrame(tab, 'the first frame handed to the canvas');
         };
+        if (other) {
+            // Its worker, too, keeps its files at its first visit, before the rounds.
+            await load('against');
+            await within(LIMIT.pageLoad, 'the other build\'s worker to keep its files', tab.evaluate(workerReady));
+        }
         figures.rest = {};
         await restRounds(engine, REST_ORDER, load, () => tab.evaluate(() => window.plonkoFrames.length), figures.rest);
 
@@ -547,16 +566,22 @@ async function measure(name, figures, server, pages) {
 async function main() {
     let server;
     let pages;
+    let other;
     let copy;
+    let otherCopy;
     let failed = false;
     try {
-        copy = watchedCopy();
+        copy = watchedCopy(folder);
         server = await startServer(copy);  // within a limit of its own
         pages = await startServer(REST_PAGES);
+        if (against) {
+            otherCopy = watchedCopy(against);
+            other = await startServer(otherCopy);  // an origin of its own, with a worker of its own
+        }
         for (const name of engines) {
             const figures = {};
             try {
-                await measure(name, figures, server, pages);
+                await measure(name, figures, server, pages, other);
             } catch (error) {
                 failed = true;
                 figures.failure = error;
@@ -570,6 +595,8 @@ async function main() {
     } finally {
         await server?.stop();
         await pages?.stop();
+        await other?.stop();
+        if (otherCopy) rmSync(otherCopy, { recursive: true, force: true });
         if (copy) rmSync(copy, { recursive: true, force: true });
     }
     reportSize();
