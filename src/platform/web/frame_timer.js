@@ -24,7 +24,7 @@ mergeInto(LibraryManager.library, {
     // the program has been wound back into its frame loop.
     woke: null,
     // The timer that the wait armed as the frame began, for the frame's end:
-    // { at: the reading when it was set, ms, fired, timer, promise }.
+    // { at: the reading when it was set, ms, fired, timer, then: what the wait does once it fires }.
     armed: null,
     // A browser's timer counts whole milliseconds from the moment it is set, and fires a few
     // tenths of a millisecond late (0.2 to 0.4, in each of the three engines): so the timer for
