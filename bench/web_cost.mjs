@@ -1,16 +1,25 @@
 // What the web version costs in each of the three browsers, Debian's headless Chromium, Firefox ESR
-// and WebKitGTK (scripts/lib/browser.mjs launches them), each in one run of its own beside a blank
-// page in it: the share of one core of all the browser's processes at rest (nobody presses a
-// key), with the blank page and then with the game; frames a second and the spread of frame
-// lengths while the piece moves; how soon a key shows on the canvas; the time from navigation to
-// the first frame; and, once, the gzipped size of the program. Then, in Chromium alone, the
-// phone's page (touch, 390 x 844 at a device pixel ratio of 3, the touch buttons shown): its
-// share of a core at rest, how soon a touch on a button shows on the canvas, and the first frame
-// on a slow connection (1.6 Mbit/s, 150 ms of latency), at a first visit and at a second one,
-// which the page's worker serves from what it keeps. Prints each figure beside its target.
-//   node bench/web_cost.mjs PAGE_FOLDER [--engine chromium|firefox|webkit|all] [--seconds S] [--presses N]
-//   (defaults: all, 10 s, 100)
-// bench/web_cost builds the page and runs this.
+// and WebKitGTK (scripts/lib/browser.mjs launches them), each in one run of its own: the share of
+// one core of all the browser's processes at rest (nobody presses a key) with the game, with the
+// floor page beside this file (rest_pages/floor.html: only what the game's frame loop must do at
+// rest) and with a blank page, the three loaded in turn in the same tab, round after round, so
+// that whatever else the machine does falls on all three alike; the game's cost at rest is its
+// distance from the floor, the median over the rounds. Then frames a second and the spread of
+// frame lengths while the piece moves; how soon a key shows on the canvas; the time from
+// navigation to the first frame; and, once, the gzipped size of the program. Then, in Chromium
+// alone, the phone's page (touch, 390 x 844 at a device pixel ratio of 3, the touch buttons
+// shown): its distance from the floor at rest, how soon a touch on a button shows on the canvas,
+// and the first frame on a slow connection (1.6 Mbit/s, 150 ms of latency), at a first visit and
+// at a second one, which the page's worker serves from what it keeps. Prints each figure beside
+// its target.
+//   node bench/web_cost.mjs PAGE_FOLDER [--engine chromium|firefox|webkit|all] [--seconds S] [--presses N] [--rounds R] [--against FOLDER]
+//   (defaults: all, 10 s, 100, 5)
+// bench/web_cost builds the page and runs this. --against takes the page folder of another build
+// into each round too, beside the game, so that a change is measured against the build before it
+// in the same run.
+//
+// The floor and blank pages are served from a server of their own, on another origin than the
+// game's, so that the game's worker never sees them.
 //
 // Frames are seen inside the page, through the canvas's putImageData, wrapped before the page's
 // scripts run: the page is served from a copy of the folder whose index.html runs the wrapper
@@ -21,9 +30,10 @@
 // its frames longer.) Firefox ESR and WebKitGTK count the page's clock in whole milliseconds, so
 // their frame lengths are whole numbers.
 import { createHash } from 'node:crypto';
-import { cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { cpSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
+import { fileURLToPath } from 'node:url';
 import { setTimeout as sleep } from 'node:timers/promises';
 import { gzipSync } from 'node:zlib';
 
@@ -31,7 +41,7 @@ import { CHROMIUM_FLAGS, ENGINES, launchEngine } from '../scripts/lib/browser.mj
 import { startServer } from '../scripts/lib/static_server.mjs';
 import { watchFrames } from '../scripts/lib/frame_sweep.mjs';
 
-const usage = 'usage: node bench/web_cost.mjs PAGE_FOLDER [--engine chromium|firefox|webkit|all] [--seconds S] [--presses N]';
+const usage = 'usage: node bench/web_cost.mjs PAGE_FOLDER [--engine chromium|firefox|webkit|all] [--seconds S] [--presses N] [--rounds R] [--against FOLDER]';
 const argv = process.argv.slice(2);
 const folder = argv[0];
 const option = (name, fallback) => {
@@ -40,12 +50,20 @@ const option = (name, fallback) => {
 };
 const seconds = Number(option('--seconds', 10));
 const presses = Number(option('--presses', 100));
+const rounds = Number(option('--rounds', 5));
+const against = option('--against', null);
 const engineChoice = option('--engine', 'all');
 const engines = engineChoice === 'all' ? ENGINES : [engineChoice];
-if (!folder || !(seconds >= 10) || !(presses >= 10) || !engines.every((name) => ENGINES.includes(name))) {
-    console.error(`${usage}\n(at least 10 s at rest and 10 presses)`);
+if (!folder || !(seconds >= 10) || !(presses >= 10) || !(Number.isInteger(rounds) && rounds >= 1)
+    || !engines.every((name) => ENGINES.includes(name))) {
+    console.error(`${usage}\n(at least 10 s at rest, 10 presses and 1 round)`);
     process.exit(2);
 }
+
+// The pages the game's rest is read against, beside this file.
+const REST_PAGES = path.join(path.dirname(fileURLToPath(import.meta.url)), 'rest_pages');
+// The game's distance from the floor at rest that it should keep within, in points of a core.
+const FLOOR_TARGET_POINTS = 0.5;
 
 const FRAME_MS = 1000 / 30;
 // After a page loads, before its rest is measured: the game's page keeps the browser busier for
@@ -77,25 +95,63 @@ function ticksOf(pids) {
     return seen;
 }
 
-// The browser's share of one core over the seconds at rest, in all and by kind of process: every
-// process of the browser (Engine.processIds), those started meanwhile counted from their start.
+// CPU ticks used so far by each thread of the processes, by pid/tid, with the thread's name (its
+// numbers made #, so that a pool's threads count as one) after its process's kind.
+function threadTicksOf(processes) {
+    const seen = new Map();
+    for (const [pid, { kind }] of processes) {
+        let threads = [];
+        try {
+            threads = readdirSync(`/proc/${pid}/task`);
+        } catch {
+            continue;  // it ended meanwhile
+        }
+        for (const tid of threads) {
+            try {
+                const stat = readFileSync(`/proc/${pid}/task/${tid}/stat`, 'utf8');
+                const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+                const name = stat.slice(stat.indexOf('(') + 1, stat.lastIndexOf(')')).replace(/\d+/g, '#');
+                seen.set(`${pid}/${tid}`, { ticks: Number(fields[11]) + Number(fields[12]), kind: `${kind}: ${name}` });
+            } catch {
+                // it ended meanwhile
+            }
+        }
+    }
+    return seen;
+}
+
+// Ticks used between two readings, summed by kind, as "kind share, ..." from the largest share,
+// the first `most` of them.
+function usedByKind(before, after, percentOf, most = Infinity) {
+    const byKind = new Map();
+    for (const [key, { ticks, kind }] of after) {
+        byKind.set(kind, (byKind.get(kind) ?? 0) + ticks - (before.get(key)?.ticks ?? 0));
+    }
+    const kinds = [...byKind].filter(([, used]) => used > 0).sort((a, b) => b[1] - a[1]).slice(0, most)
+        .map(([kind, used]) => `${kind} ${percentOf(used).toFixed(2)}`);
+    return kinds.join(', ') || 'none';
+}
+
+// The browser's share of one core over the seconds at rest, in all, by kind of process and by
+// its busiest threads: every process of the browser (Engine.processIds), those started
+// meanwhile counted from their start.
 async function shareOfACore(engine) {
     const before = ticksOf(engine.processIds());
+    const threadsBefore = threadTicksOf(before);
     const started = performance.now();
     await sleep(seconds * 1000);
     const after = ticksOf(engine.processIds());
+    const threadsAfter = threadTicksOf(after);
     const elapsedS = (performance.now() - started) / 1000;
     const percentOf = (ticks) => 100 * ticks / TICKS_PER_SECOND / elapsedS;
-    const byKind = new Map();
     let total = 0;
-    for (const [pid, { ticks, kind }] of after) {
-        const used = ticks - (before.get(pid)?.ticks ?? 0);
-        total += used;
-        byKind.set(kind, (byKind.get(kind) ?? 0) + used);
-    }
-    const kinds = [...byKind].filter(([, used]) => used > 0).sort((a, b) => b[1] - a[1])
-        .map(([kind, used]) => `${kind} ${percentOf(used).toFixed(2)}`);
-    return { percent: percentOf(total), processes: after.size, kinds: kinds.join(', ') || 'none' };
+    for (const [pid, { ticks }] of after) total += ticks - (before.get(pid)?.ticks ?? 0);
+    return {
+        percent: percentOf(total),
+        processes: after.size,
+        kinds: usedByKind(before, after, percentOf),
+        threads: usedByKind(threadsBefore, threadsAfter, percentOf, 6),
+    };
 }
 
 // How long the benchmark waits for each thing it waits on, at the most; each is many times what
@@ -195,8 +251,8 @@ function clockStep() {
     return Math.round(step * 1000) / 1000;
 }
 
-// A copy of the page folder whose index.html runs watchFrames before the page's own scripts.
-function watchedCopy() {
+// A copy of a page folder whose index.html runs watchFrames before the page's own scripts.
+function watchedCopy(folder) {
     const copy = mkdtempSync(path.join(tmpdir(), 'plonko-web-cost-'));
     cpSync(folder, copy, { recursive: true });
     const page = path.join(copy, 'index.html');
@@ -220,6 +276,36 @@ async function firstFrame(tab, what) {
         if (await tab.evaluate(() => (window.plonkoFrames ?? []).length > 0)) return;
         if (Date.now() >= deadline) throw new Overrun(`waited ${LIMIT.firstFrame} ms for ${what}, in vain`);
         await sleep(20);
+    }
+}
+
+// --- the game beside its floor, at rest -----------------------------------------------------
+
+// Each round loads the pages in this order, in the same tab, and measures each once it has
+// settled: a drift of the machine's load within a round falls on them all alike. The other
+// build's page, where there is one, follows the game's.
+const REST_ORDER = against ? ['game', 'against', 'floor', 'blank'] : ['game', 'floor', 'blank'];
+
+function restUrls(server, pages, other) {
+    return { game: server.url, against: other?.url, floor: `${pages.url}floor.html`, blank: `${pages.url}blank.html` };
+}
+
+// Each page's share of a core at rest in each round, into rest by page, in the order of the
+// rounds (a run that stops early keeps the rounds it measured); for the game, also the frames it
+// handed its canvas meanwhile. load(page) loads the page in the tab and waits until it runs;
+// framesSoFar() tells how many frames the game's page has handed its canvas.
+async function restRounds(engine, order, load, framesSoFar, rest) {
+    for (const page of order) rest[page] = [];
+    for (let round = 0; round < rounds; ++round) {
+        for (const page of order) {
+            await load(page);
+            await sleep(SETTLE_MS);
+            const game = page === 'game' || page === 'against';
+            const framesBefore = game ? await within(LIMIT.step, 'the frames so far', framesSoFar()) : 0;
+            const share = await shareOfACore(engine);
+            if (game) share.frames = await within(LIMIT.step, 'the frames so far', framesSoFar()) - framesBefore;
+            rest[page].push(share);
+        }
     }
 }
 
@@ -272,16 +358,24 @@ async function touchLatencies(page, session) {
     return { latencies, missed };
 }
 
-// The page on the phone: at rest with its buttons shown, then its touches.
-async function measurePhone(figures, server, engine) {
+// The page on the phone: at rest with its buttons shown, beside the floor on the same phone, then
+// its touches.
+async function measurePhone(figures, server, pages, engine) {
     const { browser } = engine;  // playwright's
     const context = await within(LIMIT.step, 'a phone\'s browser context', browser.newContext(PHONE));
     const page = await within(LIMIT.step, 'a new page', context.newPage());
-    await within(LIMIT.pageLoad, 'the phone\'s page to load', page.goto(server.url, { timeout: 0 }));
-    await within(LIMIT.firstFrame, 'the first frame on the phone',
-        page.waitForFunction(() => window.plonkoFrames.length > 0, null, { timeout: 0 }));
-    await sleep(SETTLE_MS);
-    figures.phone = await shareOfACore(engine);
+    const urls = restUrls(server, pages);
+    const load = async (which) => {
+        await within(LIMIT.pageLoad, `the phone's ${which} page to load`, page.goto(urls[which], { timeout: 0 }));
+        if (which !== 'game') return;
+        await within(LIMIT.firstFrame, 'the first frame on the phone',
+            page.waitForFunction(() => window.plonkoFrames.length > 0, null, { timeout: 0 }));
+    };
+    await load('game');
+    figures.phoneWorkerReady = await within(LIMIT.pageLoad, 'the phone\'s worker to keep its files', page.evaluate(workerReady));
+    figures.phone = {};
+    await restRounds(engine, ['game', 'floor'], load, () => page.evaluate(() => window.plonkoFrames.length), figures.phone);
+    await load('game');
 
     const session = await within(LIMIT.step, 'a DevTools session', context.newCDPSession(page));
     await touch(page, session, 'touchStart', 'Pause');
@@ -350,17 +444,46 @@ function latencyLines(name, { latencies, missed }) {
     }
 }
 
-function report(name, { version, clockStepMs, workerReady: ready, blank, game, firstFrameMs, lengths, presses: pressed, phone: phoneRest, touches, firstVisitMs, secondVisitMs, secondVisitServed }) {
+// The rest of each page: its median share of a core over the rounds, each round's, and the kinds
+// of process of its median round; then the game's distance from the floor, round by round (each
+// round's game beside the floor of the same round), and its median.
+const PAGE_NAMES = { blank: 'a blank page', floor: 'the floor page', against: 'the other build', game: 'the game' };
+
+function restLines(what, rest, ready) {
+    const percents = (page) => rest[page].map(({ percent }) => percent);
+    const listed = (values) => values.map((value) => value.toFixed(2)).join(' ');
+    console.log(`${what} at rest, share of a core:`);
+    for (const page of ['blank', 'floor', 'against', 'game']) {
+        if (!rest[page]?.length) continue;
+        const middle = [...rest[page]].sort((a, b) => a.percent - b.percent)[Math.floor(rest[page].length / 2)];
+        line(`  ${PAGE_NAMES[page]}`, median(percents(page)), '%', `(rounds: ${listed(percents(page))})`);
+        line('', `(${middle.processes} processes: ${middle.kinds})`, '', '');
+        line('', `(busiest threads: ${middle.threads})`, '', '');
+    }
+    if (rest.game?.length) {
+        const frames = rest.game.map(({ frames }) => frames / seconds);
+        line('  frames the game handed its canvas a second', median(frames), '', `(the floor: 2; rounds: ${listed(frames)})`);
+    }
+    // Each round's game beside the same round's other page.
+    const distances = (from) => {
+        const paired = Math.min(rest.game?.length ?? 0, rest[from]?.length ?? 0);
+        return rest.game.slice(0, paired).map((game, round) => game.percent - rest[from][round].percent);
+    };
+    const fromFloor = distances('floor');
+    if (fromFloor.length === 0) return;
+    line('  the game\'s distance from the floor', median(fromFloor), 'pts',
+        `target at most ${FLOOR_TARGET_POINTS} (rounds: ${listed(fromFloor)})${ready ? '' : ' (the page\'s worker was not ready!)'}`);
+    if (rest.against?.length) {
+        const fromOther = distances('against');
+        line('  the other build\'s distance from the floor', median(distances('floor').map((d, round) => d - fromOther[round])), 'pts', '');
+        line('  the game less the other build', median(fromOther), 'pts', `(rounds: ${listed(fromOther)}; the other build: ${against})`);
+    }
+}
+
+function report(name, { version, clockStepMs, workerReady: ready, rest, firstFrameMs, lengths, presses: pressed, phone: phoneRest, phoneWorkerReady, touches, firstVisitMs, secondVisitMs, secondVisitServed }) {
     console.log('');
     console.log(`${name}${version ? ` ${version}` : ''}`);
-    const restTarget = name === 'chromium' ? 'target at most 2 %' : 'target at most 1.5 points above the blank page';
-    if (blank) line('browser at rest, blank page: share of a core', blank.percent, '%', `(${blank.processes} processes: ${blank.kinds})`);
-    if (game) {
-        line('browser at rest, the game: share of a core', game.percent, '%', restTarget);
-        line('', `(${game.processes} processes: ${game.kinds})`, '', '');
-        line('  of which the game, over the blank page', game.percent - blank.percent, '%',
-            ready ? '(measured once the page\'s worker was ready)' : '(the page\'s worker was not ready!)');
-    }
+    if (rest) restLines('the browser', rest, ready);
     if (lengths) {
         const spanS = lengths.reduce((sum, length) => sum + length, 0) / 1000;
         line('frames a second', lengths.length / spanS, '', `target 29.7 to 30.3 (${lengths.length} frames)`);
@@ -374,10 +497,7 @@ function report(name, { version, clockStepMs, workerReady: ready, blank, game, f
     }
     if (pressed) latencyLines('key to canvas', pressed);
     if (firstFrameMs !== undefined) line('navigation to the first frame', firstFrameMs, 'ms', 'target at most 200 ms');
-    if (phoneRest) {
-        line('the phone\'s page at rest: share of a core', phoneRest.percent, '%', 'target at most 2 %');
-        line('', `(${phoneRest.processes} processes: ${phoneRest.kinds})`, '', '');
-    }
+    if (phoneRest) restLines('the phone\'s page', phoneRest, phoneWorkerReady);
     if (touches) latencyLines('touch to canvas', touches);
     if (firstVisitMs !== undefined) line('slow connection, first visit: first frame', firstVisitMs, 'ms', '(1.6 Mbit/s, 150 ms of latency)');
     if (secondVisitMs !== undefined) {
@@ -396,16 +516,16 @@ function reportSize() {
 
 // Measures one engine into `figures` as it goes. Each wait is bounded by `within` or by the
 // adapter's own limits, and named.
-async function measure(name, figures, server) {
+async function measure(name, figures, server, pages, other) {
     const engine = await launchEngine(name);  // within limits of its own
     try {
         figures.version = engine.version;
         const flags = name === 'chromium' ? ` with ${CHROMIUM_FLAGS.join(' ')}` : '';
-        console.log(`${name} ${engine.version}${flags}: ${seconds} s at rest, ${presses} presses`);
+        console.log(`${name} ${engine.version}${flags}: ${rounds} rounds of ${seconds} s at rest on each page, ${presses} presses`);
         const tab = await within(LIMIT.step * 3, 'a new tab', engine.newTab());
-        await within(LIMIT.pageLoad, 'the blank page to load', tab.goto('about:blank'));
+        const urls = restUrls(server, pages, other);
+        await within(LIMIT.pageLoad, 'the blank page to load', tab.goto(urls.blank));
         await sleep(STARTED_SETTLE_MS);
-        figures.blank = await shareOfACore(engine);
 
         await within(LIMIT.pageLoad, `the game's page to load from ${server.url}`, tab.goto(server.url));
         await firstFrame(tab, 'the first frame handed to the canvas');
@@ -415,17 +535,27 @@ async function measure(name, figures, server) {
         // The page's worker keeps the page's files once, right after the first visit's load: the
         // rest is measured after that.
         figures.workerReady = await within(LIMIT.pageLoad, 'the page\'s worker to keep its files', tab.evaluate(workerReady));
-        await sleep(SETTLE_MS);
-        figures.game = await shareOfACore(engine);
+        const load = async (page) => {
+            await within(LIMIT.pageLoad, `the ${page} page to load from ${urls[page]}`, tab.goto(urls[page]));
+            if (page === 'game' || page === 'against') await firstFrame(tab, 'the first frame handed to the canvas');
+        };
+        if (other) {
+            // Its worker, too, keeps its files at its first visit, before the rounds.
+            await load('against');
+            await within(LIMIT.pageLoad, 'the other build\'s worker to keep its files', tab.evaluate(workerReady));
+        }
+        figures.rest = {};
+        await restRounds(engine, REST_ORDER, load, () => tab.evaluate(() => window.plonkoFrames.length), figures.rest);
 
         // Paused, only the keys move the piece.
+        await load('game');
         await within(LIMIT.step, 'the press of P to pause', tab.keyDown('KeyP').then(() => tab.keyUp('KeyP')));
         await sleep(300);
         figures.lengths = await frameLengths(tab);
         figures.presses = await keyLatencies(tab);
         await within(LIMIT.step, 'the tab to close', tab.close());
         if (name === 'chromium') {
-            await measurePhone(figures, server, engine);
+            await measurePhone(figures, server, pages, engine);
             await measureVisits(figures, server, engine.browser);
         }
     } finally {
@@ -435,15 +565,23 @@ async function measure(name, figures, server) {
 
 async function main() {
     let server;
+    let pages;
+    let other;
     let copy;
+    let otherCopy;
     let failed = false;
     try {
-        copy = watchedCopy();
+        copy = watchedCopy(folder);
         server = await startServer(copy);  // within a limit of its own
+        pages = await startServer(REST_PAGES);
+        if (against) {
+            otherCopy = watchedCopy(against);
+            other = await startServer(otherCopy);  // an origin of its own, with a worker of its own
+        }
         for (const name of engines) {
             const figures = {};
             try {
-                await measure(name, figures, server);
+                await measure(name, figures, server, pages, other);
             } catch (error) {
                 failed = true;
                 figures.failure = error;
@@ -456,6 +594,9 @@ async function main() {
         console.error(`\nweb_cost: ${error.message}`);
     } finally {
         await server?.stop();
+        await pages?.stop();
+        await other?.stop();
+        if (otherCopy) rmSync(otherCopy, { recursive: true, force: true });
         if (copy) rmSync(copy, { recursive: true, force: true });
     }
     reportSize();

@@ -24,7 +24,7 @@ mergeInto(LibraryManager.library, {
     // the program has been wound back into its frame loop.
     woke: null,
     // The timer that the wait armed as the frame began, for the frame's end:
-    // { at: the reading when it was set, ms, fired, timer, promise }.
+    // { at: the reading when it was set, ms, fired, timer, then: what the wait does once it fires }.
     armed: null,
     // A browser's timer counts whole milliseconds from the moment it is set, and fires a few
     // tenths of a millisecond late (0.2 to 0.4, in each of the three engines): so the timer for
@@ -53,44 +53,42 @@ mergeInto(LibraryManager.library, {
       if (PlonkoTime.frameStart === null) PlonkoTime.frameStart = time;
       return time;
     },
-    // A turn of the page's event loop: a message to the page itself, which comes back at once.
-    // The timer set after it is not counted as nested in the timers before it (the browser
-    // makes the short timers of a deep nest last 4 ms). In WebKitGTK such a message goes
-    // through the browser's network process: one a frame costs about 5 % of a core, so the
-    // wait turns only where the clock reads fractions, or where it must give the browser a
-    // turn at all.
-    turn: function () {
-      return new Promise((resolve) => {
-        PlonkoTime.hop.port1.onmessage = resolve;
-        PlonkoTime.hop.port2.postMessage(0);
-      });
+    // A turn of the page's event loop, then `then`: a message to the page itself, which comes back
+    // at once. The timer set after it is not counted as nested in the timers before it (the
+    // browser makes the short timers of a deep nest last 4 ms). In WebKitGTK such a message goes
+    // through the browser's network process: one a frame costs about 5 % of a core, so the wait
+    // turns only where the clock reads fractions, or where it must give the browser a turn at
+    // all.
+    turn: function (then) {
+      PlonkoTime.hop.port1.onmessage = then;
+      PlonkoTime.hop.port2.postMessage(0);
     },
-    sleep: function (milliseconds) {
-      return new Promise((resolve) => setTimeout(resolve, milliseconds));
+    // The wait goes on by callbacks, not by promises: it runs 30 times a second also at rest, and
+    // each promise would be one more allocation and one more microtask in every frame.
+    sleep: function (milliseconds, then) {
+      setTimeout(then, milliseconds);
     },
     arm: function (milliseconds) {
-      const armed = { at: PlonkoTime.read(), ms: milliseconds, fired: false, timer: null, promise: null };
-      armed.promise = new Promise((resolve) => {
-        armed.timer = setTimeout(() => {
-          armed.fired = true;
-          resolve();
-        }, milliseconds);
-      });
+      const armed = { at: PlonkoTime.read(), ms: milliseconds, fired: false, timer: null, then: null };
+      armed.timer = setTimeout(() => {
+        armed.fired = true;
+        const then = armed.then;
+        armed.then = null;
+        if (then !== null) then();
+      }, milliseconds);
       PlonkoTime.armed = armed;
     },
     disarm: function () {
       if (PlonkoTime.armed !== null) clearTimeout(PlonkoTime.armed.timer);
       PlonkoTime.armed = null;
     },
-    shownAgain: function () {
-      return new Promise((resolve) => {
-        const onChange = () => {
-          if (document.hidden) return;
-          document.removeEventListener('visibilitychange', onChange);
-          resolve();
-        };
-        document.addEventListener('visibilitychange', onChange);
-      });
+    whenShown: function (then) {
+      const onChange = () => {
+        if (document.hidden) return;
+        document.removeEventListener('visibilitychange', onChange);
+        then();
+      };
+      document.addEventListener('visibilitychange', onChange);
     },
   },
 
@@ -126,19 +124,32 @@ mergeInto(LibraryManager.library, {
   // and then turns of the event loop wait it, seldom more than one.
   plonko_wait_until__deps: ['$PlonkoTime'],
   plonko_wait_until: function (deadline) {
-    return Asyncify.handleAsync(async () => {
+    return Asyncify.handleSleep((wakeUp) => {
       const start = PlonkoTime.frameStart;
       let turned = false;
-      for (;;) {
+      const done = () => {
+        PlonkoTime.reached = Math.max(PlonkoTime.reached, deadline);
+        PlonkoTime.frameStart = null;
+        // The next frame is most likely as long as this one was meant to be.
+        if (start !== null && deadline > start) {
+          PlonkoTime.arm(Math.max(0, Math.ceil(deadline - start - PlonkoTime.TIMER_EARLY_BY)));
+        }
+        wakeUp();
+      };
+      const look = () => {
         if (document.hidden) {
           PlonkoTime.disarm();
-          await PlonkoTime.shownAgain();
+          PlonkoTime.whenShown(look);
+          return;
         }
         const reading = PlonkoTime.read();
         const left = deadline - reading;
         if (left <= 0) {
           if (turned) PlonkoTime.woke = reading;
-          break;
+          PlonkoTime.disarm();
+          if (turned) done();
+          else PlonkoTime.turn(done);
+          return;
         }
         turned = true;
         // A timer set now: to the reading that reaches the deadline where the clock counts whole
@@ -147,27 +158,20 @@ mergeInto(LibraryManager.library, {
         const ms = whole ? Math.ceil(left) : Math.ceil(left - PlonkoTime.TIMER_EARLY_BY);
         const armed = PlonkoTime.armed;
         if (armed !== null && !armed.fired && armed.at + armed.ms <= reading + ms) {
-          await armed.promise;
+          armed.then = look;
         } else if (whole || left > PlonkoTime.TIMER_EARLY_BY) {
           // A timer set in a timer's own turn is nested in it, and the browser makes a short
           // nested timer last at least 4 ms: a turn of the event loop comes first.
           const nested = armed !== null && armed.fired;
           PlonkoTime.disarm();
-          if (nested && ms < 4) await PlonkoTime.turn();
-          await PlonkoTime.sleep(ms);
+          if (nested && ms < 4) PlonkoTime.turn(() => PlonkoTime.sleep(ms, look));
+          else PlonkoTime.sleep(ms, look);
         } else {
           PlonkoTime.disarm();
-          await PlonkoTime.turn();
+          PlonkoTime.turn(look);
         }
-      }
-      PlonkoTime.disarm();
-      if (!turned) await PlonkoTime.turn();
-      PlonkoTime.reached = Math.max(PlonkoTime.reached, deadline);
-      PlonkoTime.frameStart = null;
-      // The next frame is most likely as long as this one was meant to be.
-      if (start !== null && deadline > start) {
-        PlonkoTime.arm(Math.max(0, Math.ceil(deadline - start - PlonkoTime.TIMER_EARLY_BY)));
-      }
+      };
+      look();
     });
   },
 });
