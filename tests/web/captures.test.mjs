@@ -7,7 +7,7 @@ import assert from 'node:assert/strict';
 import { setTimeout as sleep } from 'node:timers/promises';
 import test from 'node:test';
 
-import { ENGINE, ENGINES_RECORDING_WEBM, GamePage, TEST_OPTIONS, sharedEngine } from './lib/session.mjs';
+import { ENGINE, ENGINES_RECORDING_WEBM, GamePage, GENEROUS_WAIT_MS, TEST_OPTIONS, sharedEngine } from './lib/session.mjs';
 import { NEXT_LABEL_Y, PANEL_X, STATE_LABEL_Y, WINDOW_HEIGHT, WINDOW_WIDTH } from './lib/screen.mjs';
 
 const shared = sharedEngine(test);
@@ -67,7 +67,7 @@ test('F12 and the Screenshot button download PNGs of what the canvas shows', TES
 // and the brightest and darkest of a frame from its middle in two places: the "Next piece:"
 // label and the empty panel below the state row.
 async function playedBack(game, video) {
-    return game.evaluate(async ([base64, label, empty]) => {
+    return game.evaluate(async ([base64, label, empty, limitMs]) => {
         const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
         const player = document.createElement('video');
         player.muted = true;
@@ -87,7 +87,18 @@ async function playedBack(game, video) {
         player.currentTime = player.duration / 2;
         await seeked;
         const frame = new OffscreenCanvas(player.videoWidth, player.videoHeight).getContext('2d');
+        // On a busy machine Firefox may say it has seeked before the frame there is decoded: the
+        // player then draws all black, and the same frame drawn a moment later shows. Every
+        // frame of the game shows something, so the frame is drawn again until it does, or the
+        // time is up and it is read as it is.
+        const shows = () => frame.getImageData(0, 0, player.videoWidth, player.videoHeight).data
+            .some((value, i) => i % 4 !== 3 && value > 0);
+        const giveUpAt = performance.now() + limitMs;
         frame.drawImage(player, 0, 0);
+        while (!shows() && performance.now() < giveUpAt) {
+            await new Promise((resolve) => setTimeout(resolve, 50));
+            frame.drawImage(player, 0, 0);
+        }
         const range = ([x, y, width, height]) => {
             const data = frame.getImageData(x, y, width, height).data;
             let brightest = 0;
@@ -102,7 +113,7 @@ async function playedBack(game, video) {
         return { width: player.videoWidth, height: player.videoHeight, seconds: player.duration,
             label: range(label), empty: range(empty) };
     }, [video.toString('base64'), [PANEL_X, NEXT_LABEL_Y, WINDOW_WIDTH - PANEL_X, 20],
-        [PANEL_X + 10, STATE_LABEL_Y + 40, WINDOW_WIDTH - PANEL_X - 20, 150]]);
+        [PANEL_X + 10, STATE_LABEL_Y + 40, WINDOW_WIDTH - PANEL_X - 20, 150], GENEROUS_WAIT_MS]);
 }
 
 const recordPressed = async (game) => (await game.element('#record')).attributes['aria-pressed'];
