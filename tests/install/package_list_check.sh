@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# package_list_check.sh [--lists FILE] SOURCE_DIR BUILD_DIR [WEB_BUILD_DIR]
+# package_list_check.sh [--lists FILE] [--files TABLE] SOURCE_DIR BUILD_DIR [WEB_BUILD_DIR]
+# package_list_check.sh --write-files TABLE SOURCE_DIR BUILD_DIR [WEB_BUILD_DIR]
 #
 # A fresh Debian machine gets only what scripts/play and scripts/test install: the packages
 # listed in scripts/lib/common.sh (every PLONKO_..._PACKAGES list there), what those depend on
@@ -8,6 +9,10 @@
 # BUILD_DIR, or the web build in WEB_BUILD_DIR, used a file of any other package, and names the
 # package to add with a file of it. With --lists, the lists are read from FILE in place of
 # common.sh (a copy of it with a package taken out, to see the check fail).
+# Reading the files the builds used and their packages is most of the check's time, and the
+# same for any lists: --write-files reads them into TABLE and stops there, and --files takes
+# them from a TABLE so written for the same builds, so that the check and its runs on copies of
+# the lists read them once.
 # The files the build used:
 #   - those named in its rules (build.ninja): the compiler and tools, the libraries it links,
 #     and the CMake files it read at its configure step, packages' own configuration included;
@@ -26,11 +31,16 @@
 # build is not a Ninja build or the machine has no package database.
 set -euo pipefail
 
-lists_file=
-if [ "${1:-}" = --lists ]; then
-    lists_file=$(realpath "$2")
+lists_file= files_table= table_to_write=
+while :; do
+    case ${1:-} in
+        --lists) lists_file=$(realpath "$2") ;;
+        --files) files_table=$2 ;;
+        --write-files) table_to_write=$2 ;;
+        *) break ;;
+    esac
     shift 2
-fi
+done
 source_dir=$(realpath "$1")
 build_dir=$(realpath "$2")
 web_build_dir=
@@ -204,14 +214,6 @@ names_of() {
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-installed_closure | LC_ALL=C sort -u >"$work/present"
-for package in "${listed[@]}"; do
-    dpkg-query -W -f='${db:Status-Status}' "$package" 2>/dev/null | grep -qx installed ||
-        echo "note: $package is listed but not installed here; run scripts/test to install it"
-done
-
-if [ -n "$web_build_dir" ]; then browser_test_programs >"$work/browser_test_programs"; fi
-
 # Whether the path is the project's or a build's own.
 own() {
     case $1/ in "$source_dir"/* | "$build_dir"/*) return 0 ;; esac
@@ -219,41 +221,51 @@ own() {
     return 1
 }
 
-# The files outside the project and its builds, each with the names it may be found by.
-{
-    used_files
-    if [ -n "$web_build_dir" ]; then
-        web_used_files
-        cat "$work/browser_test_programs"
-    fi
-} | LC_ALL=C sort -u | while IFS= read -r file; do
-    [ -f "$file" ] || continue
-    if own "$(realpath "$file")" || own "$file"; then continue; fi
-    names_of "$file" | while IFS= read -r name; do printf '%s\t%s\n' "$file" "$name"; done
-done >"$work/names"
+# The files the builds used outside the project and its builds, each with the packages that own
+# it, separated by commas (none for a file no package owns): "/path<TAB>package, package" lines.
+read_files_and_owners() {
+    if [ -n "$web_build_dir" ]; then browser_test_programs >"$work/browser_test_programs"; fi
 
-# Who owns each name, from one query of the package database: "package: /path" lines.
-cut -f 2 "$work/names" | LC_ALL=C sort -u | xargs -r -d '\n' dpkg-query -S 2>/dev/null |
-    grep -v '^diversion by ' | sed 's/: \//\t\//' >"$work/owners" || true
-
-# Each file's packages, through the first of its names that a package owns.
-awk -F '\t' '
-    FILENAME == ARGV[1] { owners[$2] = $1; next }
-    !($1 in seen) { seen[$1] = 1; order[++files] = $1 }
-    !($1 in owned) && ($2 in owners) { owned[$1] = owners[$2] }
-    END { for (i = 1; i <= files; ++i) print order[i] "\t" (order[i] in owned ? owned[order[i]] : "") }
-' "$work/owners" "$work/names" >"$work/files"
-
-# The files whose packages (any of them, for a file several packages share) are none present.
-awk -F '\t' '
-    FILENAME == ARGV[1] { present[$1] = 1; next }
-    $2 == "" { print "\t" $1; next }
+    # The files outside the project and its builds, each with the names it may be found by.
     {
-        count = split($2, owners, /, */)
-        for (i = 1; i <= count; ++i) { sub(/:.*/, "", owners[i]); if (owners[i] in present) next }
-        print owners[1] "\t" $1
-    }
-' "$work/present" "$work/files" >"$work/missing"
+        used_files
+        if [ -n "$web_build_dir" ]; then
+            web_used_files
+            cat "$work/browser_test_programs"
+        fi
+    } | LC_ALL=C sort -u | while IFS= read -r file; do
+        [ -f "$file" ] || continue
+        if own "$(realpath "$file")" || own "$file"; then continue; fi
+        names_of "$file" | while IFS= read -r name; do printf '%s\t%s\n' "$file" "$name"; done
+    done >"$work/names"
+
+    # Who owns each name, from one query of the package database: "package: /path" lines.
+    cut -f 2 "$work/names" | LC_ALL=C sort -u | xargs -r -d '\n' dpkg-query -S 2>/dev/null |
+        grep -v '^diversion by ' | sed 's/: \//\t\//' >"$work/owners" || true
+
+    # Each file's packages, through the first of its names that a package owns.
+    awk -F '\t' '
+        FILENAME == ARGV[1] { owners[$2] = $1; next }
+        !($1 in seen) { seen[$1] = 1; order[++files] = $1 }
+        !($1 in owned) && ($2 in owners) { owned[$1] = owners[$2] }
+        END { for (i = 1; i <= files; ++i) print order[i] "\t" (order[i] in owned ? owned[order[i]] : "") }
+    ' "$work/owners" "$work/names"
+}
+
+# A written table starts with the builds it was read from, so that one of other builds (a
+# folder reconfigured with or without its web build) is never taken for these.
+builds_line=$(printf 'builds\t%s\t%s' "$build_dir" "$web_build_dir")
+if [ -n "$files_table" ]; then
+    [ -f "$files_table" ] ||
+        { echo "FAILED: no table of the files the builds used at $files_table (install.packages_listed_read writes it)" >&2; exit 1; }
+    if [ "$(head -n 1 "$files_table")" != "$builds_line" ]; then
+        echo "FAILED: the table $files_table was read from other builds: $(head -n 1 "$files_table")" >&2
+        exit 1
+    fi
+    tail -n +2 "$files_table" >"$work/files"
+else
+    read_files_and_owners >"$work/files"
+fi
 
 # A reading that missed a build's compiler or every system header it read would pass on
 # nothing: a build not yet run, or a ninja whose log reads otherwise.
@@ -274,6 +286,31 @@ read_in_full build "$(cached "$build_dir" CMAKE_CXX_COMPILER)" /usr/include/
 if [ -n "$web_build_dir" ]; then
     read_in_full "web build" "$(cached "$web_build_dir" CMAKE_CXX_COMPILER)" /sysroot/include/
 fi
+
+if [ -n "$table_to_write" ]; then
+    # Whole or not at all: the checks that take it never read one half written.
+    { echo "$builds_line"; cat "$work/files"; } >"$table_to_write.partial"
+    mv "$table_to_write.partial" "$table_to_write"
+    echo "read the $(wc -l <"$work/files") files the build${web_build_dir:+ and the web build} used, with their packages, into $table_to_write"
+    exit 0
+fi
+
+installed_closure | LC_ALL=C sort -u >"$work/present"
+for package in "${listed[@]}"; do
+    dpkg-query -W -f='${db:Status-Status}' "$package" 2>/dev/null | grep -qx installed ||
+        echo "note: $package is listed but not installed here; run scripts/test to install it"
+done
+
+# The files whose packages (any of them, for a file several packages share) are none present.
+awk -F '\t' '
+    FILENAME == ARGV[1] { present[$1] = 1; next }
+    $2 == "" { print "\t" $1; next }
+    {
+        count = split($2, owners, /, */)
+        for (i = 1; i <= count; ++i) { sub(/:.*/, "", owners[i]); if (owners[i] in present) next }
+        print owners[1] "\t" $1
+    }
+' "$work/present" "$work/files" >"$work/missing"
 
 if [ ! -s "$work/missing" ]; then
     echo "every file the build${web_build_dir:+ and the web build} used comes from the project, its builds or a package the scripts install ($(wc -l <"$work/files") files, against $(wc -l <"$work/present") packages)"

@@ -1,12 +1,18 @@
 #!/usr/bin/env bash
-# package_list_removal_check.sh PACKAGE SOURCE_DIR BUILD_DIR [WEB_BUILD_DIR]
+# package_list_removal_check.sh [--files TABLE] PACKAGE SOURCE_DIR BUILD_DIR [WEB_BUILD_DIR]
 #
 # The package check (package_list_check.sh) on a copy of scripts/lib/common.sh with PACKAGE
 # taken out of its lists, where the builds use files of it: the check must fail and name it.
 # A check that took every package installed here for one a fresh machine has would pass. The
-# check's skip (status 77) passes through.
+# check's skip (status 77) passes through. --files: the check takes the files the builds used
+# from TABLE (package_list_check.sh --write-files), as the check on the lists themselves does.
 set -euo pipefail
 
+files_option=()
+if [ "${1:-}" = --files ]; then
+    files_option=(--files "$2")
+    shift 2
+fi
 package=$1
 source_dir=$(realpath "$2")
 shift 2
@@ -44,7 +50,7 @@ fi
 )
 
 status=0
-bash "$(dirname "${BASH_SOURCE[0]}")/package_list_check.sh" --lists "$work/common.sh" "$source_dir" "$@" \
+bash "$(dirname "${BASH_SOURCE[0]}")/package_list_check.sh" --lists "$work/common.sh" "${files_option[@]}" "$source_dir" "$@" \
     >"$work/said" 2>&1 || status=$?
 [ "$status" -ne 77 ] || { cat "$work/said"; exit 77; }
 if [ "$status" -eq 0 ]; then

@@ -3,9 +3,10 @@
 // piece:" and "Score: 0"; the program asked for whole from the start; the canvas crisp at every
 // device pixel ratio.
 import assert from 'node:assert/strict';
+import { setTimeout as sleep } from 'node:timers/promises';
 import test from 'node:test';
 
-import { ENGINE, GamePage, TEST_OPTIONS, sharedEngine } from './lib/session.mjs';
+import { ENGINE, GENEROUS_WAIT_MS, GamePage, TEST_OPTIONS, sharedEngine } from './lib/session.mjs';
 import { SPAWN_COLUMN, recognisePreview } from './lib/pieces.mjs';
 import {
     CELL, NEXT_LABEL_Y, SCORE_LABEL_Y, STATE_LABEL_Y, WINDOW_HEIGHT, WINDOW_WIDTH, colour, panelMismatch,
@@ -105,8 +106,16 @@ for (const deviceScaleFactor of [1, 1.25, 1.5, 2, 3]) {
             assert.ok(Math.abs(size.width - scale * WINDOW_WIDTH) < 0.5, `${seen}: not a whole scale across`);
             assert.ok(Math.abs(size.height - scale * WINDOW_HEIGHT) < 0.5, `${seen}: not ${scale} times ${WINDOW_HEIGHT} down`);
 
-            const shot = await game.screenshot();
-            assert.equal(await blockMismatch(game, shot, scale), '');
+            // On a busy machine the screen may still show the frame before the pause when the
+            // canvas already holds the paused one: a mismatch is looked at again until the
+            // screen has caught up, or the time is up.
+            const deadline = Date.now() + GENEROUS_WAIT_MS;
+            let mismatch = await blockMismatch(game, await game.screenshot(), scale);
+            while (mismatch !== '' && Date.now() < deadline) {
+                await sleep(100);
+                mismatch = await blockMismatch(game, await game.screenshot(), scale);
+            }
+            assert.equal(mismatch, '');
         } finally {
             await game.close();
         }

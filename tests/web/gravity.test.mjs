@@ -166,7 +166,9 @@ test('a page hidden for a few seconds comes back as it was, with no burst of ste
         await game.evaluate(() => { window.keptFromBefore = true; });
         await game.goto('about:blank');
         await sleep(4000);
-        await game.evaluate(() => history.back());
+        // Back once the call has answered: a navigation that came first would take the answer
+        // with the page it ran in, as it may on a busy machine.
+        await game.evaluate(() => { setTimeout(() => history.back(), 0); });
         // Back, the page is either the one kept or a new load of it, without the mark.
         const back = await game.waitFor((url) => {
             if (location.href !== url) return null;  // not back yet

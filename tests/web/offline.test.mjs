@@ -42,7 +42,9 @@ async function playsAKey(game) {
     assert.ok(await game.waitForPiece(), `no piece showed: ${await game.showing()}`);
     await game.togglePause(true);
     const piece = GamePage.unturnedPiece(await game.frame());
-    await game.tap('ArrowRight');
+    // Within a frame: the keyboard's tap may last two frames on a busy machine, and a held
+    // arrow moves the piece in each.
+    await game.tapWithinFrame('ArrowRight');
     assert.ok(await game.pieceShows(piece.moved(1, 0).cells()), `Right did not move the piece: ${await game.showing()}`);
 }
 
