@@ -32,10 +32,19 @@ bool note_window_event(window_surface::Surface& surface, const SDL_WindowEvent& 
 
 }  // namespace
 
+// The library's high-density window: on Wayland it keeps the game's size while it has its
+// output's scale of device pixels, over which the library stretches the frame's texture
+// (texture_handover.hpp); an X11 window has no pixels but the screen's, and is made larger
+// itself (resize).
 bool create(Window& window, int width, int height, const char* title, Uint32 flags) {
     window.handle = SDL_CreateWindow(title != nullptr ? title : "", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                     width, height, flags | SDL_WINDOW_HIDDEN);
+                                     width, height, flags | SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI);
     return window.handle != nullptr;
+}
+
+void resize(Window& window, int width, int height) {
+    SDL_SetWindowSize(window.handle, width, height);
+    SDL_SetWindowPosition(window.handle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
 }
 
 void leave_out_unread_events() {

@@ -19,6 +19,9 @@ inline bool is_open(const Window& window) { return window.handle != nullptr; }
 // icon. False when the display refused it.
 bool create(Window& window, int width, int height, const char* title, Uint32 flags);
 
+// Gives the hidden window another size, centred again, before its pixels are first asked for.
+void resize(Window& window, int width, int height);
+
 // Turns off the events the game never reads, so that they are not queued every frame.
 void leave_out_unread_events();
 
