@@ -2,7 +2,7 @@
 # drawing list, the keyboard's state between two polls and the frame clock's rules. Its own
 # target (CMakeLists.txt here) and the stand-in for an installed graphics library that the
 # checks of tests/installed_raylib/ build, which carries the whole layer, are made from this list.
-set(plonko_platform_core_sources canvas.cpp drawing_list.cpp frame_clock.cpp keyboard.cpp pixel_font.cpp)
+set(plonko_platform_core_sources canvas.cpp drawing_list.cpp frame_clock.cpp gamepad.cpp keyboard.cpp pixel_font.cpp)
 list(TRANSFORM plonko_platform_core_sources PREPEND ${CMAKE_CURRENT_LIST_DIR}/)
 set(plonko_platform_core_include_folder ${CMAKE_CURRENT_LIST_DIR})
 

@@ -20,6 +20,7 @@ set(plonko_platform_sources
   numbered_file.cpp
   platform_hooks.cpp
   screenshot_png.cpp
+  sdl_gamepads.cpp
   sdl_keys.cpp
   texture_handover.cpp
   window.cpp

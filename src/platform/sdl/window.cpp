@@ -52,7 +52,8 @@ void leave_out_unread_events() {
     for (const SDL_EventType ignored : IGNORED_EVENTS) SDL_EventState(ignored, SDL_IGNORE);
 }
 
-bool take_events(const Window& window, keyboard::Keyboard& keys, window_surface::Surface& surface) {
+bool take_events(const Window& window, keyboard::Keyboard& keys, sdl_gamepads::Gamepads& pads,
+                 window_surface::Surface& surface) {
     bool close_asked = false;
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
@@ -67,12 +68,15 @@ bool take_events(const Window& window, keyboard::Keyboard& keys, window_surface:
                 close_asked = true;
                 break;
             case SDL_WINDOWEVENT:
+                if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) sdl_gamepads::let_go_all(pads, keys);
                 if (note_window_event(surface, event.window)) close_asked = true;
                 break;
             default:
+                sdl_gamepads::take_event(pads, keys, event);
                 break;
         }
     }
+    sdl_gamepads::settle_sticks(pads, keys);
     return close_asked;
 }
 
