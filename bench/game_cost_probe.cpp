@@ -5,7 +5,7 @@
 //   window_ms=<ms> first_frame_ms=<ms> cpu_percent=<% of one core> server_cpu_percent=<%>
 //   peak_rss_kib=<KiB> exit_status=<status>
 // where window_ms is the time until the window is mapped, before anything is drawn in it.
-// Usage: game_cost_probe <path to plonko> <seconds of steady play>
+// Usage: game_cost_probe <path to plonko> <seconds of steady play> [<the desktop's scale>]
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -29,8 +29,8 @@ int fail(const std::string& why) {
     return 1;
 }
 
-int measure(const std::string& program, std::chrono::duration<double> steady) {
-    bench::GameOnDisplay game(program);
+int measure(const std::string& program, std::chrono::duration<double> steady, int scale) {
+    bench::GameOnDisplay game(program, scale);
     std::this_thread::sleep_for(SETTLING);
     const Clock::time_point from = Clock::now();
     const std::optional<double> game_from = processor_seconds(game.game_process());
@@ -54,9 +54,11 @@ int measure(const std::string& program, std::chrono::duration<double> steady) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) return fail("usage: game_cost_probe <path to plonko> <seconds of steady play>");
+    if (argc != 3 && argc != 4) {
+        return fail("usage: game_cost_probe <path to plonko> <seconds of steady play> [<the desktop's scale>]");
+    }
     try {
-        return measure(argv[1], std::chrono::duration<double>(std::atof(argv[2])));
+        return measure(argv[1], std::chrono::duration<double>(std::atof(argv[2])), argc == 4 ? std::atoi(argv[3]) : 1);
     } catch (const std::exception& error) {
         return fail(error.what());
     }

@@ -1,7 +1,8 @@
 // What the web version costs in each of the three browsers, Debian's headless Chromium, Firefox ESR
 // and WebKitGTK (scripts/lib/browser.mjs launches them), each in one run of its own beside a blank
 // page in it: the share of one core of all the browser's processes at rest (nobody presses a
-// key), with the blank page and then with the game; frames a second and the spread of frame
+// key), with the blank page, then with the game, and then with a made-up gamepad connected, which
+// the page reads once a frame; frames a second and the spread of frame
 // lengths while the piece moves; how soon a key shows on the canvas; the time from navigation to
 // the first frame; and, once, the gzipped size of the program. Then, in Chromium alone, the
 // phone's page (touch, 390 x 844 at a device pixel ratio of 3, the touch buttons shown): its
@@ -30,6 +31,7 @@ import { gzipSync } from 'node:zlib';
 import { CHROMIUM_FLAGS, ENGINES, launchEngine } from '../scripts/lib/browser.mjs';
 import { startServer } from '../scripts/lib/static_server.mjs';
 import { watchFrames } from '../scripts/lib/frame_sweep.mjs';
+import { madeUpGamepads } from '../tests/web/lib/made_up_gamepads.mjs';
 
 const usage = 'usage: node bench/web_cost.mjs PAGE_FOLDER [--engine chromium|firefox|webkit|all] [--seconds S] [--presses N]';
 const argv = process.argv.slice(2);
@@ -52,6 +54,8 @@ const FRAME_MS = 1000 / 30;
 // the first 8 s or so (1 to 2 points more in Chromium); a browser just started, for longer.
 const SETTLE_MS = 10_000;
 const STARTED_SETTLE_MS = 15_000;
+// After a gamepad is plugged in, before the rest with it is measured.
+const GAMEPAD_SETTLE_MS = 3_000;
 
 // --- the browser's share of a core, from /proc --------------------------------------------------
 
@@ -350,7 +354,7 @@ function latencyLines(name, { latencies, missed }) {
     }
 }
 
-function report(name, { version, clockStepMs, workerReady: ready, blank, game, firstFrameMs, lengths, presses: pressed, phone: phoneRest, touches, firstVisitMs, secondVisitMs, secondVisitServed }) {
+function report(name, { version, clockStepMs, workerReady: ready, blank, game, gamepad, gamepadReads, firstFrameMs, lengths, presses: pressed, phone: phoneRest, touches, firstVisitMs, secondVisitMs, secondVisitServed }) {
     console.log('');
     console.log(`${name}${version ? ` ${version}` : ''}`);
     const restTarget = name === 'chromium' ? 'target at most 2 %' : 'target at most 1.5 points above the blank page';
@@ -360,6 +364,10 @@ function report(name, { version, clockStepMs, workerReady: ready, blank, game, f
         line('', `(${game.processes} processes: ${game.kinds})`, '', '');
         line('  of which the game, over the blank page', game.percent - blank.percent, '%',
             ready ? '(measured once the page\'s worker was ready)' : '(the page\'s worker was not ready!)');
+    }
+    if (gamepad) {
+        line('  with a gamepad connected', gamepad.percent, '%',
+            `target within 0.3 points of the game without one (${fixed(gamepad.percent - game.percent)}; read ${gamepadReads} times)`);
     }
     if (lengths) {
         const spanS = lengths.reduce((sum, length) => sum + length, 0) / 1000;
@@ -417,6 +425,14 @@ async function measure(name, figures, server) {
         figures.workerReady = await within(LIMIT.pageLoad, 'the page\'s worker to keep its files', tab.evaluate(workerReady));
         await sleep(SETTLE_MS);
         figures.game = await shareOfACore(engine);
+        // A gamepad connected, which the page reads once a frame, nobody pressing it: the page's
+        // Gamepad API replaced by a made-up one, as in the tests.
+        await within(LIMIT.step, 'a made-up gamepad plugged in',
+            tab.evaluate((source) => { (0, eval)(source); }, `(${madeUpGamepads})(); window.plugGamepad(0);`));
+        await sleep(GAMEPAD_SETTLE_MS);
+        figures.gamepad = await shareOfACore(engine);
+        figures.gamepadReads = await within(LIMIT.step, 'the gamepad unplugged',
+            tab.evaluate(() => { window.unplugGamepad(0); return window.gamepadReads; }));
 
         // Paused, only the keys move the piece.
         await within(LIMIT.step, 'the press of P to pause', tab.keyDown('KeyP').then(() => tab.keyUp('KeyP')));
