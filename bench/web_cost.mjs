@@ -354,7 +354,7 @@ function latencyLines(name, { latencies, missed }) {
     }
 }
 
-function report(name, { version, clockStepMs, workerReady: ready, blank, game, gamepad, gamepadReads, firstFrameMs, lengths, presses: pressed, phone: phoneRest, touches, firstVisitMs, secondVisitMs, secondVisitServed }) {
+function report(name, { version, clockStepMs, workerReady: ready, blank, game, gameAgain, gamepad, gamepadReads, firstFrameMs, lengths, presses: pressed, phone: phoneRest, touches, firstVisitMs, secondVisitMs, secondVisitServed }) {
     console.log('');
     console.log(`${name}${version ? ` ${version}` : ''}`);
     const restTarget = name === 'chromium' ? 'target at most 2 %' : 'target at most 1.5 points above the blank page';
@@ -365,9 +365,10 @@ function report(name, { version, clockStepMs, workerReady: ready, blank, game, g
         line('  of which the game, over the blank page', game.percent - blank.percent, '%',
             ready ? '(measured once the page\'s worker was ready)' : '(the page\'s worker was not ready!)');
     }
+    if (gameAgain) line('  again, after a script run in the page', gameAgain.percent, '%', '');
     if (gamepad) {
-        line('  with a gamepad connected', gamepad.percent, '%',
-            `target within 0.3 points of the game without one (${fixed(gamepad.percent - game.percent)}; read ${gamepadReads} times)`);
+        line('  then with a gamepad connected', gamepad.percent, '%',
+            `target within 0.3 points of the line before (${fixed(gamepad.percent - gameAgain.percent)}; read ${gamepadReads} times)`);
     }
     if (lengths) {
         const spanS = lengths.reduce((sum, length) => sum + length, 0) / 1000;
@@ -426,9 +427,15 @@ async function measure(name, figures, server) {
         await sleep(SETTLE_MS);
         figures.game = await shareOfACore(engine);
         // A gamepad connected, which the page reads once a frame, nobody pressing it: the page's
-        // Gamepad API replaced by a made-up one, as in the tests.
-        await within(LIMIT.step, 'a made-up gamepad plugged in',
-            tab.evaluate((source) => { (0, eval)(source); }, `(${madeUpGamepads})(); window.plugGamepad(0);`));
+        // Gamepad API replaced by a made-up one, as in the tests. Firefox ESR's share grows by
+        // a few points for a while after the driver has run a script in the page, whatever the
+        // script: so the page is measured again after a script that does nothing, and the
+        // gamepad's rest is set beside that.
+        const runInPage = (what, source) => within(LIMIT.step, what, tab.evaluate((text) => { (0, eval)(text); }, source));
+        await runInPage('a script that does nothing', '');
+        await sleep(GAMEPAD_SETTLE_MS);
+        figures.gameAgain = await shareOfACore(engine);
+        await runInPage('a made-up gamepad plugged in', `(${madeUpGamepads})(); window.plugGamepad(0);`);
         await sleep(GAMEPAD_SETTLE_MS);
         figures.gamepad = await shareOfACore(engine);
         figures.gamepadReads = await within(LIMIT.step, 'the gamepad unplugged',
