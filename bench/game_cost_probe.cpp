@@ -8,7 +8,7 @@
 // Windows version under Wine is measured with Wine's own processes (its server, its services,
 // its desktop), those whose Wine prefix is the game's, in its working folder: their processor
 // time is added to the game's, and their peak memory too.
-// Usage: game_cost_probe <path to plonko> <seconds of steady play>
+// Usage: game_cost_probe <path to plonko> <seconds of steady play> [<the desktop's scale>]
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -63,8 +63,8 @@ double total_seconds(const std::vector<pid_t>& processes) {
     return total;
 }
 
-int measure(const std::string& program, std::chrono::duration<double> steady) {
-    bench::GameOnDisplay game(program);
+int measure(const std::string& program, std::chrono::duration<double> steady, int scale) {
+    bench::GameOnDisplay game(program, scale);
     std::this_thread::sleep_for(SETTLING);
     const std::vector<pid_t> wine = wine_processes_of(game.working_folder(), game.game_process());
     const Clock::time_point from = Clock::now();
@@ -94,9 +94,11 @@ int measure(const std::string& program, std::chrono::duration<double> steady) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) return fail("usage: game_cost_probe <path to plonko> <seconds of steady play>");
+    if (argc != 3 && argc != 4) {
+        return fail("usage: game_cost_probe <path to plonko> <seconds of steady play> [<the desktop's scale>]");
+    }
     try {
-        return measure(argv[1], std::chrono::duration<double>(std::atof(argv[2])));
+        return measure(argv[1], std::chrono::duration<double>(std::atof(argv[2])), argc == 4 ? std::atoi(argv[3]) : 1);
     } catch (const std::exception& error) {
         return fail(error.what());
     }

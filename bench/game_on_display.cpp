@@ -32,12 +32,13 @@ double milliseconds_between(Clock::time_point from, Clock::time_point to) {
     return std::chrono::duration<double, std::milli>(to - from).count();
 }
 
-GameOnDisplay::GameOnDisplay(const std::string& program) {
+GameOnDisplay::GameOnDisplay(const std::string& program, int scale) {
     std::string error;
-    display_ = VirtualDisplay::start(error);
+    display_ = scale > 1 ? VirtualDisplay::start(error, "3840x2160x24") : VirtualDisplay::start(error);
     if (!display_) throw std::runtime_error(error);
     client_ = XClient::connect(display_->name());
     if (!client_) throw std::runtime_error("cannot connect to " + display_->name());
+    if (scale > 1) client_->set_resources("Xft.dpi:\t" + std::to_string(96 * scale) + "\n");
 
     ChildSetup setup;
     setup.working_folder = folder_.path();
@@ -54,7 +55,7 @@ GameOnDisplay::GameOnDisplay(const std::string& program) {
                 if (!found) return false;
                 window_ms_ = milliseconds_between(started, Clock::now());
             }
-            return client_->pixel_at(*found, GRID_SPOT_X, GRID_SPOT_Y) == GRID_COLOUR;
+            return client_->pixel_at(*found, GRID_SPOT_X * scale, GRID_SPOT_Y * scale) == GRID_COLOUR;
         },
         std::chrono::seconds{30}, std::chrono::milliseconds{1});
     first_frame_ms_ = milliseconds_between(started, Clock::now());

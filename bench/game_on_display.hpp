@@ -28,7 +28,9 @@ double milliseconds_between(Clock::time_point from, Clock::time_point to);
 class GameOnDisplay {
 public:
     // Throws std::runtime_error, with the game's standard error, when it never shows a frame.
-    explicit GameOnDisplay(const std::string& program);
+    // At a scale above 1 the desktop says so in the display's Xft.dpi, and its screen has room
+    // for a window of that many of its pixels across each game pixel.
+    explicit GameOnDisplay(const std::string& program, int scale = 1);
     GameOnDisplay(const GameOnDisplay&) = delete;
     GameOnDisplay& operator=(const GameOnDisplay&) = delete;
 

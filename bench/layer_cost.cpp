@@ -5,7 +5,10 @@
 // the runs is printed last. The X server's own share, for copying the frames to its screen,
 // is printed beside it.
 //
-// Usage: layer_cost [--seconds S] [--runs N]
+// With --gamepad 1 a gamepad stays plugged in all the while: the library's virtual one, which
+// the layer opens and reads as any other.
+//
+// Usage: layer_cost [--seconds S] [--runs N] [--gamepad 1]
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -18,6 +21,8 @@
 #include <cstring>
 #include <string>
 #include <vector>
+
+#include <SDL.h>
 
 #include "entry.hpp"
 #include "game.hpp"
@@ -46,11 +51,26 @@ Game game_in_progress() {
     return game;
 }
 
+bool with_gamepad = false;
+
+// A gamepad of the standard layout, which the library maps by itself; false if none could be
+// made.
+bool plug_in_a_gamepad() {
+    SDL_VirtualJoystickDesc description{};
+    description.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+    description.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+    description.naxes = SDL_CONTROLLER_AXIS_MAX;
+    description.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+    description.name = "Plonko benchmark pad";
+    return SDL_JoystickAttachVirtualEx(&description) >= 0;
+}
+
 // The window's frame loop for the given time; returns the number of frames.
 int run_window(double seconds) {
     SetConfigFlags(FLAG_VSYNC_HINT);
     InitWindow(WINDOW_WIDTH, WINDOW_HEIGHT, WINDOW_TITLE);
     if (!IsWindowReady()) return -1;
+    if (with_gamepad && !plug_in_a_gamepad()) return -1;
     SetTargetFPS(TARGET_FPS);
     const Game game = game_in_progress();
     int frames = 0;
@@ -114,6 +134,7 @@ int main(int argc, char** argv) {
     for (int index = 1; index + 1 < argc; index += 2) {
         if (std::strcmp(argv[index], "--seconds") == 0) seconds = std::atof(argv[index + 1]);
         if (std::strcmp(argv[index], "--runs") == 0) runs = std::max(1, std::atoi(argv[index + 1]));
+        if (std::strcmp(argv[index], "--gamepad") == 0) with_gamepad = std::atoi(argv[index + 1]) != 0;
     }
     std::string error;
     auto display = test_support::VirtualDisplay::start(error);
@@ -122,8 +143,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     display->make_default();
-    std::printf("layer cost: %d runs of %.0f s at %d frames a second, %d x %d window, the game's own frame (draw_game)\n",
-                runs, seconds, TARGET_FPS, WINDOW_WIDTH, WINDOW_HEIGHT);
+    std::printf("layer cost: %d runs of %.0f s at %d frames a second, %d x %d window, the game's own frame (draw_game)%s\n",
+                runs, seconds, TARGET_FPS, WINDOW_WIDTH, WINDOW_HEIGHT, with_gamepad ? ", a gamepad plugged in" : "");
     std::vector<double> shares, megabytes, server_shares, rates;
     for (int index = 0; index < runs; ++index) {
         Run run;

@@ -4,7 +4,8 @@
 // floor page beside this file (rest_pages/floor.html: only what the game's frame loop must do at
 // rest) and with a blank page, the three loaded in turn in the same tab, round after round, so
 // that whatever else the machine does falls on all three alike; the game's cost at rest is its
-// distance from the floor, the median over the rounds. Then frames a second and the spread of
+// distance from the floor, the median over the rounds; then the game with a made-up gamepad
+// connected, which the page reads once a frame. Then frames a second and the spread of
 // frame lengths while the piece moves; how soon a key shows on the canvas; the time from
 // navigation to the first frame; and, once, the gzipped size of the program. Then, in Chromium
 // alone, the phone's page (touch, 390 x 844 at a device pixel ratio of 3, the touch buttons
@@ -40,6 +41,7 @@ import { gzipSync } from 'node:zlib';
 import { CHROMIUM_FLAGS, ENGINES, launchEngine } from '../scripts/lib/browser.mjs';
 import { startServer } from '../scripts/lib/static_server.mjs';
 import { watchFrames } from '../scripts/lib/frame_sweep.mjs';
+import { madeUpGamepads } from '../tests/web/lib/made_up_gamepads.mjs';
 
 const usage = 'usage: node bench/web_cost.mjs PAGE_FOLDER [--engine chromium|firefox|webkit|all] [--seconds S] [--presses N] [--rounds R] [--against FOLDER]';
 const argv = process.argv.slice(2);
@@ -70,6 +72,8 @@ const FRAME_MS = 1000 / 30;
 // the first 8 s or so (1 to 2 points more in Chromium); a browser just started, for longer.
 const SETTLE_MS = 10_000;
 const STARTED_SETTLE_MS = 15_000;
+// After a gamepad is plugged in, before the rest with it is measured.
+const GAMEPAD_SETTLE_MS = 3_000;
 
 // --- the browser's share of a core, from /proc --------------------------------------------------
 
@@ -480,10 +484,15 @@ function restLines(what, rest, ready) {
     }
 }
 
-function report(name, { version, clockStepMs, workerReady: ready, rest, firstFrameMs, lengths, presses: pressed, phone: phoneRest, phoneWorkerReady, touches, firstVisitMs, secondVisitMs, secondVisitServed }) {
+function report(name, { version, clockStepMs, workerReady: ready, rest, gameAgain, gamepad, gamepadReads, firstFrameMs, lengths, presses: pressed, phone: phoneRest, phoneWorkerReady, touches, firstVisitMs, secondVisitMs, secondVisitServed }) {
     console.log('');
     console.log(`${name}${version ? ` ${version}` : ''}`);
     if (rest) restLines('the browser', rest, ready);
+    if (gameAgain) line('the game again, after a script run in the page', gameAgain.percent, '%', '');
+    if (gamepad) {
+        line('  then with a gamepad connected', gamepad.percent, '%',
+            `target within 0.3 points of the line before (${fixed(gamepad.percent - gameAgain.percent)}; read ${gamepadReads} times)`);
+    }
     if (lengths) {
         const spanS = lengths.reduce((sum, length) => sum + length, 0) / 1000;
         line('frames a second', lengths.length / spanS, '', `target 29.7 to 30.3 (${lengths.length} frames)`);
@@ -546,6 +555,23 @@ async function measure(name, figures, server, pages, other) {
         }
         figures.rest = {};
         await restRounds(engine, REST_ORDER, load, () => tab.evaluate(() => window.plonkoFrames.length), figures.rest);
+
+        // A gamepad connected, which the page reads once a frame, nobody pressing it: the page's
+        // Gamepad API replaced by a made-up one, as in the tests. Firefox ESR's share grows by
+        // a few points for a while after the driver has run a script in the page, whatever the
+        // script: so the page is measured again after a script that does nothing, and the
+        // gamepad's rest is set beside that.
+        await load('game');
+        await sleep(SETTLE_MS);
+        const runInPage = (what, source) => within(LIMIT.step, what, tab.evaluate((text) => { (0, eval)(text); }, source));
+        await runInPage('a script that does nothing', '');
+        await sleep(GAMEPAD_SETTLE_MS);
+        figures.gameAgain = await shareOfACore(engine);
+        await runInPage('a made-up gamepad plugged in', `(${madeUpGamepads})(); window.plugGamepad(0);`);
+        await sleep(GAMEPAD_SETTLE_MS);
+        figures.gamepad = await shareOfACore(engine);
+        figures.gamepadReads = await within(LIMIT.step, 'the gamepad unplugged',
+            tab.evaluate(() => { window.unplugGamepad(0); return window.gamepadReads; }));
 
         // Paused, only the keys move the piece.
         await load('game');

@@ -281,4 +281,11 @@ void XClient::destroy(WindowId window) const {
     XSync(connection_->display, False);
 }
 
+void XClient::set_resources(const std::string& database) const {
+    Display* display = connection_->display;
+    XChangeProperty(display, DefaultRootWindow(display), XA_RESOURCE_MANAGER, XA_STRING, 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(database.data()), static_cast<int>(database.size()));
+    XSync(display, False);
+}
+
 }  // namespace test_support

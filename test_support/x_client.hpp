@@ -73,6 +73,10 @@ public:
     // Destroys the window, as any program on the display may, whichever program made it.
     void destroy(WindowId window) const;
 
+    // Replaces the display's resource database ("Xft.dpi:\t192\n"), as the desktop's own
+    // settings tool does when it starts: programs that connect from then on read it.
+    void set_resources(const std::string& database) const;
+
 private:
     struct Connection;
     explicit XClient(std::unique_ptr<Connection> connection);

@@ -70,10 +70,11 @@ void GameWindow::launch(ChildStdout output, std::optional<unsigned long> file_si
     std::string error;
     display_ = test_support::VirtualDisplay::start(error, screen_);
     ASSERT_TRUE(display_) << error;
-    started_ = std::chrono::steady_clock::now();
-    process_ = start_game(work_.path(), display_->name(), output, file_size_limit, environment_);
     client_ = test_support::XClient::connect(display_->name());
     ASSERT_TRUE(client_) << "cannot connect to " << display_->name() << ", or it has no XTEST";
+    if (!resources_.empty()) client_->set_resources(resources_);
+    started_ = std::chrono::steady_clock::now();
+    process_ = start_game(work_.path(), display_->name(), output, file_size_limit, environment_);
     std::optional<test_support::WindowId> found;
     const bool appeared = test_support::wait_for([&] {
         found = client_->find_window(WINDOW_TITLE);

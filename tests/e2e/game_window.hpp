@@ -87,8 +87,10 @@ class GameWindow : public ::testing::Test {
 protected:
     // The X server's one screen, "1024x768x24" by default: width x height x bits a pixel; and
     // variables ("NAME=value") set for the game.
-    explicit GameWindow(std::string screen = test_support::STANDARD_SCREEN, std::vector<std::string> environment = {})
-        : screen_(std::move(screen)), environment_(std::move(environment)) {}
+    // And the display's resource database, set before the game starts ("" leaves it empty).
+    explicit GameWindow(std::string screen = test_support::STANDARD_SCREEN, std::vector<std::string> environment = {},
+                        std::string resources = {})
+        : screen_(std::move(screen)), environment_(std::move(environment)), resources_(std::move(resources)) {}
 
     // Starts the server and the game and waits for the game's window. Use with
     // ASSERT_NO_FATAL_FAILURE.
@@ -135,6 +137,7 @@ protected:
 private:
     std::string screen_;
     std::vector<std::string> environment_;
+    std::string resources_;
     std::optional<test_support::VirtualDisplay> display_;
     test_support::ScratchFolder work_{"plonko-e2e"};
     std::chrono::steady_clock::time_point started_;

@@ -17,6 +17,7 @@
 #include "game_window.hpp"
 #include "image_files.hpp"
 #include "process_usage.hpp"
+#include "scaled_picture.hpp"
 #include "wayland_compositor.hpp"
 
 namespace e2e {
@@ -34,6 +35,12 @@ protected:
     void launch() {
         ASSERT_NO_FATAL_FAILURE(start_compositor());
         if (!compositor_) return;
+        if (output_scale_ > 1) {
+            // The screen's logical size stays the same: its device pixels grow with the scale.
+            const std::string output = "output HEADLESS-1 resolution " + std::to_string(800 * output_scale_) + "x" +
+                                       std::to_string(600 * output_scale_) + " scale " + std::to_string(output_scale_);
+            ASSERT_TRUE(compositor_->command(output)) << output;
+        }
         game_ = start_game();
         const bool floating = test_support::wait_for(
             [&] { return compositor_->command(FLOATING_GAME + " nop") || !game_->running(); });
@@ -73,7 +80,11 @@ protected:
 
     // The game on the compositor, with no X server beside it, told of the compositor by its
     // whole client environment, or by the variables given.
-    std::unique_ptr<ChildProcess> start_game() const { return start_game(compositor_->client_environment()); }
+    std::unique_ptr<ChildProcess> start_game() const {
+        std::vector<std::string> environment = compositor_->client_environment();
+        environment.insert(environment.end(), game_variables_.begin(), game_variables_.end());
+        return start_game(environment);
+    }
     std::unique_ptr<ChildProcess> start_game(const std::vector<std::string>& environment) const {
         test_support::ChildSetup setup;
         setup.working_folder = work_.path();
@@ -86,6 +97,8 @@ protected:
     std::optional<test_support::WaylandCompositor> compositor_;
     test_support::ScratchFolder work_{"plonko-e2e"};
     std::unique_ptr<ChildProcess> game_;
+    int output_scale_ = 1;  // the compositor's output's, set before launch()
+    std::vector<std::string> game_variables_;  // "NAME=value" for the game, besides the compositor's
 };
 
 TEST_F(OnWayland, TheWindowFloatsAtItsSizeAndShowsTheFirstFrame) {
@@ -104,6 +117,43 @@ TEST_F(OnWayland, TheWindowFloatsAtItsSizeAndShowsTheFirstFrame) {
     EXPECT_NE(screen->at(10, WINDOW_HEIGHT + 10), colour::BLACK);
     EXPECT_NE(game_->standard_output().find("renderer and handed to the wayland display\n"), std::string::npos)
         << game_->standard_output();
+}
+
+// On an output of scale 2 the window is the game's size on the screen, each game pixel a square
+// of 2 x 2 device pixels, never smoothed, also where the user asked the library to smooth what
+// its renderers stretch; and the screenshot still the game's own 360 x 410 pixels.
+TEST_F(OnWayland, OnAnOutputOfScaleTwoEachGamePixelIsASquareOfTwoAndTheScreenshotTheGamesSize) {
+    output_scale_ = 2;
+    game_variables_ = {"SDL_RENDER_SCALE_QUALITY=linear"};
+    ASSERT_NO_FATAL_FAILURE(launch());
+    if (!compositor_) return;
+    std::string why;
+    const auto game_pixels = [&](const Picture& screen) { return game_pixels_of(screen, output_scale_, why); };
+    ASSERT_TRUE(wait_for_screen([&](const Picture& screen) {
+        const std::optional<Picture> game = game_pixels(screen);
+        return game && unturned_piece(*game).has_value();
+    })) << "no piece showed in squares of 2: " << why;
+    ASSERT_TRUE(compositor_->tap("p"));
+    std::optional<Picture> paused;
+    const auto screen = wait_for_screen([&](const Picture& shown) {
+        paused = game_pixels(shown);
+        return paused && shows_text(*paused, STATE_LABEL_Y) && unturned_piece(*paused).has_value();
+    });
+    ASSERT_TRUE(screen) << "\"Paused\" never showed in squares of 2: " << why;
+    // The window ends where the game's pixels end: the compositor's background beside and below.
+    EXPECT_NE(screen->at(2 * WINDOW_WIDTH + 10, 10), colour::BLACK);
+    EXPECT_NE(screen->at(10, 2 * WINDOW_HEIGHT + 10), colour::BLACK);
+
+    ASSERT_TRUE(compositor_->tap("F12"));
+    std::optional<Picture> saved;
+    test_support::wait_for([&] {
+        for (const auto& entry : std::filesystem::directory_iterator(work_.path())) {
+            if (entry.path().extension() == ".png") saved = test_support::read_png(entry.path().string());
+        }
+        return saved.has_value();
+    });
+    ASSERT_TRUE(saved) << "no readable PNG in the working folder";
+    EXPECT_EQ(test_support::first_difference(*saved, *paused), "") << "the screenshot is not the game's own pixels";
 }
 
 TEST_F(OnWayland, AKeyMovesThePiece) {

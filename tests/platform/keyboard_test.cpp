@@ -1,7 +1,9 @@
-// The keyboard as the game sees it, fed with the library's key events made up by hand: held,
+// The keys as the game sees them, fed with the library's key events made up by hand: held,
 // pressed once, repeats ignored, short taps between two polls not lost, every held key let go
-// at once, and codes outside the bound neither read nor written. The events go through the SDL2 layer's translation (sdl_keys.hpp), as the
-// window's do, so that its reading of scancodes, repeats and modifiers is tested with them.
+// at once, and codes outside the bound neither read nor written. The events go through the
+// SDL2 layer's translation (sdl_keys.hpp), as the window's do, so that its reading of
+// scancodes, repeats and modifiers is tested with them. The sources (keyboard, touch buttons,
+// gamepads) that hold one key together are in key_sources_test.cpp.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -133,7 +135,7 @@ TEST(Keyboard, ReleasingAllLetsEveryHeldKeyGoButKeepsATapSinceTheLastPoll) {
     keyboard::apply_key_event(keys, key_event(SDL_SCANCODE_DOWN, true));
     EXPECT_EQ(after_poll(keys, KEY_LEFT), (Seen{true, true}));
     keyboard::apply_key_event(keys, key_event(SDL_SCANCODE_SPACE, true));
-    keyboard::release_all(keys);
+    keyboard::release_source(keys, keyboard::KEYBOARD_SOURCE);
     EXPECT_EQ(after_poll(keys, KEY_SPACE), (Seen{true, true})) << "pressed after the last poll";
     EXPECT_FALSE(keyboard::is_down(keys, KEY_LEFT));
     EXPECT_FALSE(keyboard::is_down(keys, KEY_DOWN));
@@ -163,7 +165,8 @@ struct KeysAmidOtherMemory {
 
 KeysAmidOtherMemory every_answer_set() {
     KeysAmidOtherMemory memory;
-    for (auto* answers : {&memory.keys.held_now, &memory.keys.went_down, &memory.keys.down_this_frame,
+    memory.keys.held_by.fill(static_cast<keyboard::Holders>(~0U));
+    for (auto* answers : {&memory.keys.went_down, &memory.keys.down_this_frame,
                           &memory.keys.pressed_this_frame, &memory.keys.went_down_with_control,
                           &memory.keys.pressed_with_control_this_frame}) {
         answers->fill(true);

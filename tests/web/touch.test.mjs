@@ -211,6 +211,40 @@ test('two fingers on Right: lifting the first leaves it held by the second', ON_
         assert.ok(await shownLetGo(game, 'right'), 'Right still shows pressed with both fingers up');
     }));
 
+// A tablet with a keyboard: the key and the button of the same key each hold it on their own,
+// so that letting go of one never lets go of the other. The piece held against the left wall
+// by one of them is tapped Right, on the keyboard, within a frame: a Left still held brings it
+// back to the wall at once; a Left let go leaves it a column off.
+const KEY_AND_TOUCH = [
+    ['the Left key held, a tap on the Left button', async (game, fingers) => {
+        await game.press('ArrowLeft');
+        return { tapOther: () => fingers.tap('Left'), letGo: () => game.release('ArrowLeft') };
+    }],
+    ['a finger on the Left button, a keystroke of Left', async (game, fingers) => {
+        await fingers.put(1, 'Left');
+        return { tapOther: () => game.tapWithinFrame('ArrowLeft'), letGo: () => fingers.lift(1) };
+    }],
+];
+
+for (const [what, hold] of KEY_AND_TOUCH) {
+    test(`${what}: Left stays held`, ON_A_PHONE, () =>
+        withPhone(async (game, fingers) => {
+            let piece = GamePage.unturnedPiece(await game.frame());
+            piece = piece.moved(-leftmost(piece.cells()), 0);
+            const { tapOther, letGo } = await hold(game, fingers);
+            assert.ok(await game.pieceShows(piece.cells()), `Left held: ${await game.showing()}`);
+            await tapOther();
+            await sleep(A_FEW_FRAMES_MS);
+            await game.tapWithinFrame('ArrowRight');
+            await sleep(A_FEW_FRAMES_MS);
+            assert.ok(await game.pieceShows(piece.cells(), 1000), `Left was let go by the other: ${await game.showing()}`);
+            await letGo();
+            await game.tapWithinFrame('ArrowRight');
+            piece = piece.moved(1, 0);
+            assert.ok(await game.pieceShows(piece.cells()), `Left stayed held once let go: ${await game.showing()}`);
+        }));
+}
+
 // The ways a held button is let go of without its finger coming up on it: [what, what lets it
 // go]. The page may never see that finger again.
 const LETTING_GO = [

@@ -6,25 +6,40 @@
 
 namespace keyboard {
 
+namespace {
+
+bool is_source(int source) { return source >= 0 && source < SOURCE_LIMIT; }
+
+Holders bit_of(int source) { return static_cast<Holders>(1U << static_cast<unsigned>(source)); }
+
+}  // namespace
+
 void apply_key_event(Keyboard& keys, const KeyEvent& event) {
-    if (event.repeat) return;
+    if (event.repeat || !is_source(event.source)) return;
     const int code = event.key_code;
     if (code <= 0 || code >= KEY_CODE_LIMIT) return;
     const auto index = static_cast<std::size_t>(code);
+    Holders& holders = keys.held_by[index];
     if (event.down) {
-        keys.held_now[index] = true;
-        keys.went_down[index] = true;
-        if (event.control_held) keys.went_down_with_control[index] = true;
+        // Another source's hold already made it down: this one only holds it too.
+        if (holders == 0) {
+            keys.went_down[index] = true;
+            if (event.control_held) keys.went_down_with_control[index] = true;
+        }
+        holders = static_cast<Holders>(holders | bit_of(event.source));
     } else {
-        keys.held_now[index] = false;
+        holders = static_cast<Holders>(holders & ~bit_of(event.source));
     }
 }
 
-void release_all(Keyboard& keys) { keys.held_now.fill(false); }
+void release_source(Keyboard& keys, int source) {
+    if (!is_source(source)) return;
+    for (Holders& holders : keys.held_by) holders = static_cast<Holders>(holders & ~bit_of(source));
+}
 
 void poll(Keyboard& keys) {
-    for (std::size_t index = 0; index < keys.held_now.size(); ++index) {
-        keys.down_this_frame[index] = keys.held_now[index] || keys.went_down[index];
+    for (std::size_t index = 0; index < keys.held_by.size(); ++index) {
+        keys.down_this_frame[index] = keys.held_by[index] != 0 || keys.went_down[index];
         keys.pressed_this_frame[index] = keys.went_down[index];
         keys.pressed_with_control_this_frame[index] = keys.went_down_with_control[index];
         keys.went_down[index] = false;

@@ -1,4 +1,7 @@
-// The keyboard as the game sees it: the state of every key as of the last poll. Between two
+// The keys as the game sees them: the state of every key as of the last poll. Every source of
+// keys (the keyboard, the page's touch buttons, each gamepad) holds its own: a key is down
+// while any source holds it, and pressed in the frame in which it goes down from no source
+// holding it, so that one source letting go never lets go of another's hold. Between two
 // polls the layer notes every key that went down, so that a tap too short to be held at a
 // poll still counts as down and as pressed for the one frame after it, and whether Ctrl was
 // held at the very moment it went down, as the key event itself says: a chord typed quickly
@@ -8,6 +11,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 
 namespace keyboard {
 
@@ -21,16 +25,29 @@ inline constexpr int KEY_CODE_ZERO = 48;
 inline constexpr int KEY_CODE_F1 = 290;
 inline constexpr int FUNCTION_KEY_COUNT = 12;
 
+// Where a key event comes from: the keyboard, the page's touch buttons, or a gamepad, each of
+// which has a source of its own from the first gamepad's on, up to the bound.
+inline constexpr int KEYBOARD_SOURCE = 0;
+inline constexpr int TOUCH_SOURCE = 1;
+inline constexpr int FIRST_GAMEPAD_SOURCE = 2;
+inline constexpr int SOURCE_LIMIT = 16;
+inline constexpr int GAMEPAD_SOURCE_COUNT = SOURCE_LIMIT - FIRST_GAMEPAD_SOURCE;
+
 // A key going down or up, in the layer's own terms.
 struct KeyEvent {
     int key_code = 0;           // the header's code of the key; 0 for a key the layer does not name
     bool down = false;          // went down, or else came up
     bool repeat = false;        // the system's key repeat of a key held down
     bool control_held = false;  // Ctrl was held as the key went down
+    int source = KEYBOARD_SOURCE;
 };
 
+// One bit for each source that holds a key.
+using Holders = std::uint16_t;
+static_assert(SOURCE_LIMIT <= 16, "a bit for each source");
+
 struct Keyboard {
-    std::array<bool, KEY_CODE_LIMIT> held_now{};          // as the latest events left it
+    std::array<Holders, KEY_CODE_LIMIT> held_by{};        // as the latest events left it
     std::array<bool, KEY_CODE_LIMIT> went_down{};         // went down since the last poll
     std::array<bool, KEY_CODE_LIMIT> down_this_frame{};   // what IsKeyDown answers
     std::array<bool, KEY_CODE_LIMIT> pressed_this_frame{};  // what IsKeyPressed answers
@@ -38,12 +55,13 @@ struct Keyboard {
     std::array<bool, KEY_CODE_LIMIT> pressed_with_control_this_frame{};
 };
 
-// Notes a key event; repeats and keys without a code are ignored.
+// Notes a key event; repeats, keys without a code and sources out of bounds are ignored.
 void apply_key_event(Keyboard& keys, const KeyEvent& event);
 
-// Every held key comes up, as when the keyboard goes to another window; a tap since the last
-// poll still counts once.
-void release_all(Keyboard& keys);
+// Every key the source holds comes up, as when the keyboard goes to another window or a
+// gamepad is unplugged; what other sources hold stays down, and a tap since the last poll
+// still counts once.
+void release_source(Keyboard& keys, int source);
 
 // Makes the noted events the state of the coming frame.
 void poll(Keyboard& keys);

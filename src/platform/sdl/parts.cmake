@@ -12,6 +12,7 @@ set(plonko_platform_painted_folder ${PROJECT_BINARY_DIR}/src/platform/sdl/painte
 
 set(plonko_platform_sources
   display_loss.cpp
+  display_scale.cpp
   frame_timer.cpp
   gif_recording.cpp
   library_settings.cpp
@@ -19,6 +20,7 @@ set(plonko_platform_sources
   numbered_file_create.cpp
   platform_hooks.cpp
   screenshot_png.cpp
+  sdl_gamepads.cpp
   sdl_keys.cpp
   texture_handover.cpp
   window.cpp

@@ -6,9 +6,11 @@
 #include <SDL.h>
 
 #include "display_loss.hpp"
+#include "display_scale.hpp"
 #include "library_settings.hpp"
 #include "log_line.hpp"
 #include "log_sink.hpp"
+#include "sdl_gamepads.hpp"
 #include "texture_handover.hpp"
 #include "wayland_window.hpp"
 #include "window.hpp"
@@ -26,6 +28,7 @@ struct Desktop {
     window_surface::Surface surface;
     window_captures::Captures captures;
     display_loss::Watch display_watch;
+    sdl_gamepads::Gamepads gamepads;
 };
 
 Desktop& desktop() {
@@ -51,7 +54,9 @@ platform::Opening give_up(Desktop& state, const char* what) {
 
 // In this order: the library's settings and the display to use; the watch over a lost display,
 // before the library opens it; the window, made hidden, given its icon, shown and held to its
-// size; its pixels; no queue for the events the game never reads. A window that cannot be made
+// size, on X11 first given a whole number of the screen's pixels across each of the game's
+// where the desktop is scaled (on Wayland the compositor gives it its output's scale); its
+// pixels; no queue for the events the game never reads; the gamepads. A window that cannot be made
 // ends the program, so the warning that says why waits for the reader of standard output.
 Opening open_surface(int width, int height, const char* title) {
     Desktop& state = desktop();
@@ -72,13 +77,17 @@ Opening open_surface(int width, int height, const char* title) {
     if (!window::create(state.window, width, height, title, texture_handover::prepare(texture_need))) {
         return give_up(state, "the display refused it");
     }
+    const int scale = display_scale::for_x11_window(state.window.handle, width, height);
+    if (scale > 1) window::resize(state.window, width * scale, height * scale);
     window_icon::show_on(state.window.handle);
     SDL_ShowWindow(state.window.handle);
     wayland_window::ask_for_fixed_size(state.window.handle, width, height);
-    if (!window_surface::attach(state.surface, state.window.handle, texture_need)) {
+    if (!window_surface::attach(state.surface, state.window.handle, texture_need, width, height)) {
         return give_up(state, "it has no pixels to draw in");
     }
     window::leave_out_unread_events();
+    // Without them the game still plays from the keyboard.
+    if (!sdl_gamepads::start()) log_line::print(log_line::Level::warning, "no gamepads: %s", SDL_GetError());
     return {.opened = true, .place = library_settings::display_in_use(display)};
 }
 
@@ -98,6 +107,7 @@ void show_frame() {
 
 void close_surface() {
     Desktop& state = desktop();
+    sdl_gamepads::close_all(state.gamepads);
     window_surface::detach(state.surface);
     window::destroy(state.window);
     quit_library(state);
@@ -106,7 +116,7 @@ void close_surface() {
 
 bool take_events(keyboard::Keyboard& keys) {
     Desktop& state = desktop();
-    return window::take_events(state.window, keys, state.surface);
+    return window::take_events(state.window, keys, state.gamepads, state.surface);
 }
 
 bool escape_closes_surface() { return true; }

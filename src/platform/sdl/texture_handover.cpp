@@ -20,6 +20,9 @@ Need need() {
 Uint32 prepare(Need need) {
     if (need == Need::none) return 0;
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "1");
+    // On a Wayland output of a higher scale the texture is stretched over the window's device
+    // pixels: each game pixel a square of them, never smoothed, whatever the environment asks.
+    SDL_SetHintWithPriority(SDL_HINT_RENDER_SCALE_QUALITY, "nearest", SDL_HINT_OVERRIDE);
     return SDL_WINDOW_OPENGL;
 }
 

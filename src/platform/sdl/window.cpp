@@ -32,10 +32,19 @@ bool note_window_event(window_surface::Surface& surface, const SDL_WindowEvent& 
 
 }  // namespace
 
+// The library's high-density window: on Wayland it keeps the game's size while it has its
+// output's scale of device pixels, over which the library stretches the frame's texture
+// (texture_handover.hpp); an X11 window has no pixels but the screen's, and is made larger
+// itself (resize).
 bool create(Window& window, int width, int height, const char* title, Uint32 flags) {
     window.handle = SDL_CreateWindow(title != nullptr ? title : "", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                     width, height, flags | SDL_WINDOW_HIDDEN);
+                                     width, height, flags | SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI);
     return window.handle != nullptr;
+}
+
+void resize(Window& window, int width, int height) {
+    SDL_SetWindowSize(window.handle, width, height);
+    SDL_SetWindowPosition(window.handle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
 }
 
 void leave_out_unread_events() {
@@ -43,7 +52,8 @@ void leave_out_unread_events() {
     for (const SDL_EventType ignored : IGNORED_EVENTS) SDL_EventState(ignored, SDL_IGNORE);
 }
 
-bool take_events(const Window& window, keyboard::Keyboard& keys, window_surface::Surface& surface) {
+bool take_events(const Window& window, keyboard::Keyboard& keys, sdl_gamepads::Gamepads& pads,
+                 window_surface::Surface& surface) {
     bool close_asked = false;
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
@@ -58,12 +68,15 @@ bool take_events(const Window& window, keyboard::Keyboard& keys, window_surface:
                 close_asked = true;
                 break;
             case SDL_WINDOWEVENT:
+                if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) sdl_gamepads::let_go_all(pads, keys);
                 if (note_window_event(surface, event.window)) close_asked = true;
                 break;
             default:
+                sdl_gamepads::take_event(pads, keys, event);
                 break;
         }
     }
+    sdl_gamepads::settle_sticks(pads, keys);
     return close_asked;
 }
 

@@ -5,6 +5,7 @@
 #include <SDL_video.h>
 
 #include "keyboard.hpp"
+#include "sdl_gamepads.hpp"
 #include "window_surface.hpp"
 
 namespace window {
@@ -19,13 +20,18 @@ inline bool is_open(const Window& window) { return window.handle != nullptr; }
 // icon. False when the display refused it.
 bool create(Window& window, int width, int height, const char* title, Uint32 flags);
 
+// Gives the hidden window another size, centred again, before its pixels are first asked for.
+void resize(Window& window, int width, int height);
+
 // Turns off the events the game never reads, so that they are not queued every frame.
 void leave_out_unread_events();
 
-// Takes every queued event: the key events go to the keyboard, in order; a window exposed,
+// Takes every queued event: the key events and the gamepads' go to the keys, in order, and the
+// gamepads let go of theirs when the window loses the keyboard; a window exposed,
 // mapped or restored has lost its picture, which the next frame shows whole. True when the
 // close button or a quit request asked the window to close.
-bool take_events(const Window& window, keyboard::Keyboard& keys, window_surface::Surface& surface);
+bool take_events(const Window& window, keyboard::Keyboard& keys, sdl_gamepads::Gamepads& pads,
+                 window_surface::Surface& surface);
 
 // Destroys the window, if there is one.
 void destroy(Window& window);

@@ -5,6 +5,11 @@
 // are not 32-bit, the frame is drawn into a 32-bit buffer of the layer's own and converted as
 // it is sent.
 //
+// On a screen of a high density the window has a whole number of device pixels across each
+// game pixel (display_scale.hpp): the frame is then drawn at the game's size into a buffer of
+// the layer's own, and each pixel of the rows that changed is sent as a square of the window's
+// pixels, never smoothed. The captures read the frame at the game's size either way.
+//
 // A frame whose calls are those of the frame last shown never comes here (drawing_list.hpp);
 // any other frame is compared row by row with a copy of the frame last shown, and only the
 // band of rows that changed is sent, or nothing. The display keeps no picture of its own for a
@@ -23,11 +28,16 @@
 namespace window_surface {
 
 struct Surface {
-    SDL_Surface* staging = nullptr;    // drawn into when the window's pixels are not 32-bit
-    canvas::Canvas canvas;             // where this frame is drawn
+    SDL_Surface* staging = nullptr;    // drawn into (scaled: sent from) when the window's pixels are not 32-bit
+    canvas::Canvas canvas;             // where this frame is drawn, at the game's size
     std::vector<std::uint32_t> shown;  // the frame last shown, row after row, canvas.width wide
     bool show_whole_frame = true;      // the display's picture is lost or was never sent
     bool present_failure_reported = false;
+    int width = 0;   // the game's size
+    int height = 0;
+    int scale = 1;   // the window's pixels across a game pixel
+    std::vector<std::uint32_t> game_pixels;  // where a scaled frame is drawn
+    const void* window_pixels = nullptr;     // the window's pixels a scaled or converted frame went to
 };
 
 // Rows first to first + count - 1 of a frame; count 0 is no rows.
@@ -36,11 +46,13 @@ struct RowBand {
     int count = 0;
 };
 
-// Points the canvas at the window's pixels. Says which drawing path it took, and why, for the
-// texture's need that the window was made for.
-bool attach(Surface& surface, SDL_Window* window, texture_handover::Need texture_need);
+// Points the canvas at the window's pixels, or, where the window has a whole number of pixels
+// across each of the game's width x height, at the layer's own buffer of the game's size. Says
+// which drawing path it took, and why, for the texture's need that the window was made for.
+bool attach(Surface& surface, SDL_Window* window, texture_handover::Need texture_need, int width, int height);
 
-// Re-reads the window's pixel buffer, which the system may have replaced since the last frame.
+// Re-reads the window's pixel buffer, which the system may have replaced since the last frame,
+// also by one of another scale (a Wayland window that enters an output of another scale).
 void refresh(Surface& surface, SDL_Window* window);
 
 // The rows of the canvas that differ from the frame last shown, which from now on is the

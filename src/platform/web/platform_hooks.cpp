@@ -8,6 +8,7 @@
 #include "page_captures.hpp"
 #include "touch_controls.hpp"
 #include "waiting_output.hpp"
+#include "web_gamepads.hpp"
 #include "web_keys.hpp"
 
 namespace platform {
@@ -19,9 +20,15 @@ canvas_element::Element& element() {
     return state;
 }
 
+web_gamepads::Gamepads& gamepads() {
+    static web_gamepads::Gamepads state;
+    return state;
+}
+
 }  // namespace
 
-// The page's canvas with its 2D context, then the page's key events and its touch buttons.
+// The page's canvas with its 2D context, then the page's key events, its touch buttons and its
+// gamepads.
 Opening open_surface(int width, int height, const char* title) {
     if (!canvas_element::open(element(), width, height, title)) {
         log_line::print(log_line::Level::warning, "no window: the page has no canvas with a 2D context to draw in");
@@ -29,6 +36,7 @@ Opening open_surface(int width, int height, const char* title) {
     }
     web_keys::listen();
     touch_controls::listen();
+    web_gamepads::listen();
     return {.opened = true, .place = {}};
 }
 
@@ -46,6 +54,7 @@ void close_surface() { canvas_element::close(element()); }
 // The page has no close button: the game ends with its page.
 bool take_events(keyboard::Keyboard& keys) {
     web_keys::take_keys(keys);
+    web_gamepads::take(gamepads(), keys);
     return false;
 }
 

@@ -1,5 +1,7 @@
 // The page's side of the touch controls (touch_controls.cpp): the touches on each button are
-// noted among the key events (web_keys.js) as its key going down and coming up.
+// noted among the key events (web_keys.js) as its key going down and coming up, from a source
+// of their own, so that a key held on the keyboard and a touch on its button never let go of
+// each other's hold.
 mergeInto(LibraryManager.library, {
   // buttons: data-control -> { keyCode, heldOnRepeats }; held: a Map of button element -> the
   // touches on it (pointer ids), whether its key is down, and the timer of its hold. (The
@@ -10,8 +12,9 @@ mergeInto(LibraryManager.library, {
     held: null,
     // A touch shorter than this moves the piece once: a tap is about 100 ms.
     HOLD_AFTER_MS: 150,
+    TOUCH_SOURCE: 1,
     note: function (down, keyCode) {
-      PlonkoKeys.noted.push(down ? 1 : 0, keyCode, 0, 0);
+      PlonkoKeys.note(down, keyCode, PlonkoTouch.TOUCH_SOURCE);
     },
     press: function (event) {
       if (event.button !== 0) return;

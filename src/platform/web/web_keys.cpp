@@ -33,9 +33,10 @@ constexpr std::array<KeyName, 8> NAMED_KEYS{{
     {"ControlRight", KEY_RIGHT_CONTROL, false},
 }};
 
-// How the page hands over a noted event: four numbers.
-enum EventKind { KEY_UP_EVENT = 0, KEY_DOWN_EVENT = 1, EVERY_KEY_LET_GO = 2 };
-constexpr int NUMBERS_PER_EVENT = 4;  // the kind, the key's code, a repeat, Ctrl held
+// How the page hands over a noted event: five numbers. The page names the sources by the
+// numbers of keyboard.hpp: the keyboard, the touch buttons (touch_controls.js) and the gamepads.
+enum EventKind { KEY_UP_EVENT = 0, KEY_DOWN_EVENT = 1, SOURCE_LET_GO = 2 };
+constexpr int NUMBERS_PER_EVENT = 5;  // the kind, the key's code, a repeat, Ctrl held, the source
 constexpr int EVENTS_AT_ONCE = 64;
 
 void name_ranges() {
@@ -55,14 +56,15 @@ void name_ranges() {
 }
 
 void apply(keyboard::Keyboard& keys, const int* event) {
-    if (event[0] == EVERY_KEY_LET_GO) {
-        keyboard::release_all(keys);
+    if (event[0] == SOURCE_LET_GO) {
+        keyboard::release_source(keys, event[4]);
         return;
     }
     keyboard::apply_key_event(keys, {.key_code = event[1],
                                      .down = event[0] == KEY_DOWN_EVENT,
                                      .repeat = event[2] != 0,
-                                     .control_held = event[3] != 0});
+                                     .control_held = event[3] != 0,
+                                     .source = event[4]});
 }
 
 }  // namespace

@@ -1,13 +1,23 @@
 // The page's side of the keys (web_keys.cpp): the events of the named keys, noted as they come
 // and taken by the layer once a frame, in order.
 mergeInto(LibraryManager.library, {
-  // names: KeyboardEvent.code -> [the layer's key code, kept from the page]; noted: four
-  // numbers an event (kind, key code, repeat, Ctrl held), the kinds as in web_keys.cpp.
+  // names: KeyboardEvent.code -> [the layer's key code, kept from the page]; noted: five
+  // numbers an event (kind, key code, repeat, Ctrl held, source), the kinds and the sources as
+  // in web_keys.cpp, from the keyboard here and from the touch buttons and the gamepads too.
   // listening: what takes the listeners off the page again, while they are on it.
   $PlonkoKeys: {
     names: {},
     noted: [],
     listening: null,
+    KEYBOARD_SOURCE: 0,
+    // A key of the source going down or up.
+    note: function (down, keyCode, source) {
+      PlonkoKeys.noted.push(down ? 1 : 0, keyCode, 0, 0, source);
+    },
+    // Every key the source holds let go, and no other source's.
+    letSourceGo: function (source) {
+      PlonkoKeys.noted.push(2, 0, 0, 0, source);
+    },
     // Once the game has ended, the keys are the page's again: they scroll it and reach the
     // browser as on any page.
     stopListening: function () {
@@ -36,9 +46,9 @@ mergeInto(LibraryManager.library, {
       if (!Object.prototype.hasOwnProperty.call(PlonkoKeys.names, event.code)) return;
       const name = PlonkoKeys.names[event.code];
       if (name[1]) event.preventDefault();
-      PlonkoKeys.noted.push(down ? 1 : 0, name[0], event.repeat ? 1 : 0, event.ctrlKey ? 1 : 0);
+      PlonkoKeys.noted.push(down ? 1 : 0, name[0], event.repeat ? 1 : 0, event.ctrlKey ? 1 : 0, PlonkoKeys.KEYBOARD_SOURCE);
     };
-    const letEveryKeyGo = () => PlonkoKeys.noted.push(2, 0, 0, 0);
+    const letEveryKeyGo = () => PlonkoKeys.letSourceGo(PlonkoKeys.KEYBOARD_SOURCE);
     PlonkoKeys.listening = new AbortController();
     const until = { signal: PlonkoKeys.listening.signal };
     addEventListener('keydown', (event) => note(event, true), until);
@@ -53,8 +63,8 @@ mergeInto(LibraryManager.library, {
   // returns how many.
   plonko_keys_take__deps: ['$PlonkoKeys'],
   plonko_keys_take: function (events, capacity) {
-    const count = Math.min(capacity, PlonkoKeys.noted.length / 4);
-    HEAP32.set(PlonkoKeys.noted.splice(0, count * 4), events >> 2);
+    const count = Math.min(capacity, PlonkoKeys.noted.length / 5);
+    HEAP32.set(PlonkoKeys.noted.splice(0, count * 5), events >> 2);
     return count;
   },
 });

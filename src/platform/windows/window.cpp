@@ -77,7 +77,7 @@ void draw_pixels(const Window& window, HDC device) {
 
 void note_key(Window& window, bool down, LPARAM lparam) {
     const bool control_held = (GetKeyState(VK_CONTROL) & 0x8000) != 0;
-    window.pending.push_back({.release_all = false, .event = windows_keys::key_event(down, lparam, control_held)});
+    window.pending.push_back({.focus_lost = false, .event = windows_keys::key_event(down, lparam, control_held)});
 }
 
 LRESULT CALLBACK take_message(HWND handle, UINT message, WPARAM wparam, LPARAM lparam) {
@@ -98,7 +98,7 @@ LRESULT CALLBACK take_message(HWND handle, UINT message, WPARAM wparam, LPARAM l
         case WM_SYSCOMMAND:
             if ((wparam & 0xFFF0) == SC_KEYMENU) return 0;  // no menu to open: Alt and F10 stay keys
             break;
-        case WM_KILLFOCUS: window->pending.push_back({.release_all = true, .event = {}}); return 0;
+        case WM_KILLFOCUS: window->pending.push_back({.focus_lost = true, .event = {}}); return 0;
         case WM_CLOSE: window->close_asked = true; return 0;
         case WM_QUERYENDSESSION: return TRUE;
         case WM_ENDSESSION:
@@ -220,8 +220,8 @@ void pump_messages() {
 bool take_keys(Window& window, keyboard::Keyboard& keys) {
     pump_messages();
     for (const PendingKey& pending : window.pending) {
-        if (pending.release_all) {
-            keyboard::release_all(keys);
+        if (pending.focus_lost) {
+            keyboard::release_source(keys, keyboard::KEYBOARD_SOURCE);
         } else {
             keyboard::apply_key_event(keys, pending.event);
         }

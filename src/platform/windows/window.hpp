@@ -17,9 +17,9 @@
 
 namespace window {
 
-// A key message, or the focus lost: every held key then comes up.
+// A key message, or the focus lost: every key the keyboard holds then comes up.
 struct PendingKey {
-    bool release_all = false;
+    bool focus_lost = false;
     keyboard::KeyEvent event;
 };
 
