@@ -8,10 +8,11 @@ import { setTimeout as sleep } from 'node:timers/promises';
 import test from 'node:test';
 
 import { ENGINE, GamePage, TEST_OPTIONS, sharedEngine } from './lib/session.mjs';
-import { leftmost, rightmost } from './lib/pieces.mjs';
+import { FRAME_MS, advanceClock, drivenClock, holdClock } from './lib/driven_clock.mjs';
+import { leftmost, lowest, rightmost } from './lib/pieces.mjs';
 import { dropped } from './lib/row_filler.mjs';
 import { pretendVisibility } from './lib/seeming_hidden.mjs';
-import { COLUMNS, Cells, STATE_LABEL_Y, WINDOW_WIDTH, colour, playfieldCells, showsText } from './lib/screen.mjs';
+import { COLUMNS, Cells, ROWS, STATE_LABEL_Y, WINDOW_WIDTH, colour, playfieldCells, showsText } from './lib/screen.mjs';
 
 const shared = sharedEngine(test);
 
@@ -21,9 +22,10 @@ const ON_A_PHONE = { ...TEST_OPTIONS,
 
 const NAMES = ['Left', 'Right', 'Down', 'Turn', 'Drop', 'Pause'];
 const A_FEW_FRAMES_MS = 300;
-// A tap is quicker than the hold that makes a button act every frame (about 150 ms).
+// A tap is quicker than the hold after which a button repeats (a touch of up to about 250 ms
+// moves the piece once).
 const TAP_MS = 60;
-const HOLD_STARTS_MS = 150;
+const HOLD_STARTS_MS = 280;
 
 const phone = (width, height, deviceScaleFactor) =>
     ({ viewport: { width, height }, deviceScaleFactor, tab: { contextOptions: { hasTouch: true, isMobile: true } } });
@@ -183,6 +185,115 @@ test('Drop drops the piece; Pause stops gravity and shows "Paused", and resumes 
         assert.ok(await game.waitForFrame((picture) => !playfieldCells(picture, colour.GREEN).equals(pausedAt)),
             'gravity did not resume');
     }));
+
+// --- on a clock the test moves: how long a touch lasts is the test's, not the machine's --------
+
+// The game on a phone with its clock in the test's hands, its piece paused in view.
+async function withPhoneOnDrivenClock(body) {
+    await withPhone(async (game, fingers) => {
+        await holdClock(game);
+        await body(game, fingers);
+    }, { ...COMMON_PHONE, init: drivenClock });
+}
+
+const greenCells = async (game) => playfieldCells(await game.frame(), colour.GREEN);
+
+// Until the page has seen the touch events so far: count of them since touchTimes was emptied.
+async function touchesSeen(game, count) {
+    assert.ok(await game.waitFor((count) => window.touchTimes.length >= count, count), 'the page did not see the touch');
+}
+
+// A touch on the button that lasts `milliseconds` of the game's clock, the clock moved a frame at
+// a time, and then the frames of `framesAfter` more: the piece's cells after each frame, with
+// the clock's time since the touch began.
+async function touchOnTheClock(game, fingers, name, milliseconds, framesAfter) {
+    const frames = [{ at: 0, cells: await greenCells(game) }];
+    await game.evaluate(() => { window.touchTimes = []; });
+    await fingers.put(9, name);
+    await touchesSeen(game, 1);
+    let at = 0;
+    const step = async (ms) => {
+        await advanceClock(game, ms);
+        at += ms;
+        frames.push({ at, cells: await greenCells(game) });
+    };
+    while (at < milliseconds) await step(Math.min(FRAME_MS, milliseconds - at));
+    await fingers.lift(9);
+    await touchesSeen(game, 2);
+    for (let frame = 0; frame < framesAfter; ++frame) await step(FRAME_MS);
+    return frames;
+}
+
+// When the piece moved, as the frames show it: the times of the frames in which it moved by the
+// step, and whether it moved otherwise in any of them.
+function movesOf(frames, step) {
+    const times = [];
+    let strayed = null;
+    for (let i = 1; i < frames.length; ++i) {
+        if (frames[i].cells.equals(frames[i - 1].cells)) continue;
+        const piece = new Cells(frames[i - 1].cells.list().map(({ row, column }) => ({ row: row + step[1], column: column + step[0] })));
+        if (piece.equals(frames[i].cells)) times.push(frames[i].at);
+        else strayed ??= `at ${frames[i].at} ms: ${frames[i - 1].cells} became ${frames[i].cells}`;
+    }
+    return { times, strayed };
+}
+
+const told = (frames) => frames.map(({ at, cells }) => `${at}: ${cells}`).join('\n');
+
+// A slow tap, as a finger on a phone makes it, is still a tap: one column or row, never two.
+const TAPS = [[100, 'Left', [-1, 0]], [200, 'Right', [1, 0]], [250, 'Left', [-1, 0]], [250, 'Down', [0, 1]]];
+
+test('taps of 100, 200 and 250 ms move the piece exactly once', ON_A_PHONE, () =>
+    withPhoneOnDrivenClock(async (game, fingers) => {
+        for (const [milliseconds, name, step] of TAPS) {
+            const frames = await touchOnTheClock(game, fingers, name, milliseconds, 10);
+            const { times, strayed } = movesOf(frames, step);
+            assert.equal(strayed, null, `a tap of ${milliseconds} ms on ${name}:\n${told(frames)}`);
+            assert.equal(times.length, 1, `a tap of ${milliseconds} ms on ${name} moved the piece at ${times.join(', ')} ms:\n${told(frames)}`);
+        }
+    }));
+
+// Held a second, a button repeats at a pace a finger can stop: [the button, its step, where the
+// piece starts (the far wall for Left and Right, which give it the most room), the repeats a
+// second]. The well is narrower than a second of Right: the repeats are timed as far as the wall.
+const HOLDS = [
+    ['Right', [1, 0], 'the left wall', [8, 12]],
+    ['Down', [0, 1], 'the top', [16, 24]],
+];
+
+for (const [name, step, from, [fewest, most]] of HOLDS) {
+    test(`${name} held a second moves the piece once, then ${fewest} to ${most} times a second`, ON_A_PHONE, () =>
+        withPhoneOnDrivenClock(async (game, fingers) => {
+            if (from === 'the left wall') {
+                // Taps of the Left key, a frame apart, bring it there.
+                for (let tap = 0; tap < COLUMNS; ++tap) {
+                    await game.tapWithinFrame('ArrowLeft');
+                    await advanceClock(game, FRAME_MS);
+                }
+                assert.equal(leftmost(await greenCells(game)), 0, `not at the left wall: ${await game.showing()}`);
+            }
+            const frames = await touchOnTheClock(game, fingers, name, 1000, 10);
+            const { times, strayed } = movesOf(frames, step);
+            const story = `${name} held a second moved the piece at ${times.join(', ')} ms:\n${told(frames)}`;
+            assert.equal(strayed, null, story);
+            assert.ok(times[0] <= FRAME_MS, `not at the touch's first frame: ${story}`);
+            assert.ok(times.filter((at) => at <= 250).length === 1, `moved again within a tap's time: ${story}`);
+            assert.ok(times.every((at) => at <= 1000), `moved after the finger came up: ${story}`);
+            // The repeats seen before the piece met the wall or the floor.
+            const repeats = times.slice(1);
+            assert.ok(repeats.length >= 4, `too few repeats to time: ${story}`);
+            const perSecond = (repeats.length - 1) / (repeats.at(-1) - repeats[0]) * 1000;
+            assert.ok(perSecond >= fewest && perSecond <= most, `${perSecond.toFixed(1)} repeats a second: ${story}`);
+            // Within the well's room, a second's count itself: 1 and about 10 or 20 a second after
+            // the first quarter of a second.
+            const last = frames.at(-1).cells;
+            const stillRoom = step[1] === 1 ? lowest(last) < ROWS - 1 : rightmost(last) < COLUMNS - 1;
+            if (stillRoom) {
+                const expected = 1 + (1000 - 250) / 1000 * ((fewest + most) / 2);
+                assert.ok(Math.abs(times.length - expected) <= expected * 0.2, `${times.length} moves in a second: ${story}`);
+            }
+        }));
+}
 
 test('two fingers: Left held while Turn is tapped does both', ON_A_PHONE, () =>
     withPhone(async (game, fingers) => {

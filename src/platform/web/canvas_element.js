@@ -43,11 +43,12 @@ mergeInto(LibraryManager.library, {
     }
   },
 
-  // The game ends with its canvas: the page's keys and its capture buttons are no longer the
-  // game's.
-  plonko_canvas_close__deps: ['$PlonkoCanvas', '$PlonkoKeys', '$PlonkoCaptures'],
+  // The game ends with its canvas: the page's keys, its touch buttons and its capture buttons
+  // are no longer the game's.
+  plonko_canvas_close__deps: ['$PlonkoCanvas', '$PlonkoKeys', '$PlonkoTouch', '$PlonkoCaptures'],
   plonko_canvas_close: function () {
     PlonkoKeys.stopListening();
+    PlonkoTouch.stopListening();
     PlonkoCaptures.withdrawButtons();
     PlonkoCanvas.element = null;
     PlonkoCanvas.context = null;

@@ -53,6 +53,7 @@ void close_surface() { canvas_element::close(element()); }
 
 // The page has no close button: the game ends with its page.
 bool take_events(keyboard::Keyboard& keys) {
+    touch_controls::pace_holds();
     web_keys::take_keys(keys);
     web_gamepads::take(gamepads(), keys);
     return false;
