@@ -8,7 +8,8 @@
 import assert from 'node:assert/strict';
 import test from 'node:test';
 
-import { GamePage, TEST_OPTIONS, sharedEngine } from './lib/session.mjs';
+import { ENGINE, GamePage, TEST_OPTIONS, sharedEngine } from './lib/session.mjs';
+import { Fingers, phone } from './lib/fingers.mjs';
 
 const shared = sharedEngine(test);
 
@@ -123,17 +124,21 @@ for (const failure of CASES) {
 
 // An abort of the program once it runs (a fault of the build's, which no player can mend) is
 // told in words too, with the detail on the console.
+// The program's own abort, as its runtime has it.
+function abortTheGame(game) {
+    return game.evaluate(() => {
+        try {
+            abort('a fault made by the test');
+        } catch {
+            // the abort goes on as an exception, which ends what called it
+        }
+    });
+}
+
 test('an abort once the game runs: the page says in words that the game stopped, and its keys and buttons are the page\'s', TEST_OPTIONS, async () => {
     const game = await GamePage.open(shared);
     try {
-        // The program's own abort, as its runtime has it.
-        await game.evaluate(() => {
-            try {
-                abort('a fault made by the test');
-            } catch {
-                // the abort goes on as an exception, which ends what called it
-            }
-        });
+        await abortTheGame(game);
         const message = await game.waitForVisible('#message');
         assert.equal(message.text.trim(), 'Plonko stopped on a fault of its own. Reloading the page starts a new game.');
         assert.equal((await game.element('#screen')).visible, false, 'the canvas still shows');
@@ -144,3 +149,31 @@ test('an abort once the game runs: the page says in words that the game stopped,
         await game.close();
     }
 });
+
+// The touch buttons of a game that aborted: a button held at the abort lets go of its key, they
+// are all disabled, and a touch notes nothing more among the key events, which nobody takes any
+// more. The phone's touches are Chromium's.
+test('an abort on a phone: the touch buttons let go, are disabled and note no more touches',
+    { ...TEST_OPTIONS, skip: TEST_OPTIONS.skip || (ENGINE !== 'chromium' && `a phone's touch screen is emulated through Chromium's DevTools protocol, not ${ENGINE}'s driver`) },
+    async () => {
+        const game = await GamePage.open(shared, phone(390, 844, 3));
+        try {
+            const fingers = await Fingers.on(game);
+            assert.ok(await game.waitForPiece(), await game.showing());
+            await fingers.put(1, 'Left');
+            assert.ok(await game.waitFor(() => document.querySelector('button[data-control="left"]').classList.contains('pressed')));
+            await abortTheGame(game);
+            await game.waitForVisible('#message');
+            const buttons = () => [...document.querySelectorAll('button[data-control]')]
+                .map((button) => ({ name: button.dataset.control, pressed: button.classList.contains('pressed'), disabled: button.disabled }));
+            const noted = () => window.PlonkoKeys.noted.length;
+            const notedAtAbort = await game.evaluate(noted);
+            assert.deepEqual((await game.evaluate(buttons)).filter(({ pressed, disabled }) => pressed || !disabled), [],
+                'a touch button still held or enabled after the abort');
+            await fingers.lift(1);
+            for (const name of ['Left', 'Right', 'Turn', 'Drop']) await fingers.hold(2, name, 30);
+            assert.equal(await game.evaluate(noted), notedAtAbort, 'touches after the abort were noted among the key events');
+        } finally {
+            await game.close();
+        }
+    });

@@ -8,6 +8,7 @@ import { setTimeout as sleep } from 'node:timers/promises';
 import test from 'node:test';
 
 import { ENGINE, GamePage, TEST_OPTIONS, sharedEngine } from './lib/session.mjs';
+import { Fingers, TAP_MS, phone } from './lib/fingers.mjs';
 import { FRAME_MS, advanceClock, drivenClock, holdClock } from './lib/driven_clock.mjs';
 import { leftmost, lowest, rightmost } from './lib/pieces.mjs';
 import { dropped } from './lib/row_filler.mjs';
@@ -22,83 +23,10 @@ const ON_A_PHONE = { ...TEST_OPTIONS,
 
 const NAMES = ['Left', 'Right', 'Down', 'Turn', 'Drop', 'Pause'];
 const A_FEW_FRAMES_MS = 300;
-// A tap is quicker than the hold after which a button repeats (a touch of up to about 250 ms
-// moves the piece once).
-const TAP_MS = 60;
+// A touch of up to about 250 ms moves the piece once; the first repeat comes after it.
 const HOLD_STARTS_MS = 280;
 
-const phone = (width, height, deviceScaleFactor) =>
-    ({ viewport: { width, height }, deviceScaleFactor, tab: { contextOptions: { hasTouch: true, isMobile: true } } });
 const COMMON_PHONE = phone(390, 844, 3);
-
-// The phone's fingers: touches at the middle of the named buttons, through the browser's own
-// touch input, each finger a number that each event names.
-class Fingers {
-    static async on(game) {
-        const fingers = new Fingers(game, await game.tab.context.newCDPSession(game.tab.page));
-        // When each touch on a button began and ended, by the page's clock, to tell a tap from a hold.
-        await game.evaluate(() => {
-            window.touchTimes = [];
-            for (const type of ['pointerdown', 'pointerup']) {
-                document.addEventListener(type, (event) => window.touchTimes.push([type, event.timeStamp]), true);
-            }
-        });
-        return fingers;
-    }
-
-    constructor(game, session) {
-        this.game = game;
-        this.session = session;
-        this.at = new Map();  // finger -> { x, y }
-    }
-
-    async centre(name) {
-        const box = await this.game.tab.page.getByRole('button', { name, exact: true }).boundingBox();
-        assert.ok(box, `no "${name}" button in view`);
-        return { x: box.x + box.width / 2, y: box.y + box.height / 2 };
-    }
-
-    async touch(type, finger, point) {
-        this.at.set(finger, point);
-        await this.session.send('Input.dispatchTouchEvent', { type, touchPoints: [{ ...point, id: finger }] });
-    }
-
-    async put(finger, name) {
-        await this.touch('touchStart', finger, await this.centre(name));
-    }
-
-    async slide(finger, to) {
-        await this.touch('touchMove', finger, to);
-    }
-
-    async lift(finger) {
-        await this.touch('touchEnd', finger, this.at.get(finger));
-        this.at.delete(finger);
-    }
-
-    // Every touch ended by the browser, as when it takes them for a gesture of its own.
-    async cancelAll() {
-        await this.session.send('Input.dispatchTouchEvent', { type: 'touchCancel', touchPoints: [] });
-        this.at.clear();
-    }
-
-    // A tap on the button; how long it lasted as the page saw it.
-    async tap(name) {
-        await this.game.evaluate(() => { window.touchTimes = []; });
-        await this.put(9, name);
-        await sleep(TAP_MS);
-        await this.lift(9);
-        const times = await this.game.tab.page.waitForFunction(() => window.touchTimes.length >= 2 && window.touchTimes);
-        const [[, began], [, ended]] = await times.jsonValue();
-        return ended - began;
-    }
-
-    async hold(finger, name, milliseconds) {
-        await this.put(finger, name);
-        await sleep(milliseconds);
-        await this.lift(finger);
-    }
-}
 
 // The game on a phone, its first piece in view, paused by its own button.
 async function pausedOnPhone(options = COMMON_PHONE) {
