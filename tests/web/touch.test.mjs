@@ -13,7 +13,7 @@ import { FRAME_MS, advanceClock, drivenClock, holdClock } from './lib/driven_clo
 import { leftmost, lowest, rightmost } from './lib/pieces.mjs';
 import { dropped } from './lib/row_filler.mjs';
 import { pretendVisibility } from './lib/seeming_hidden.mjs';
-import { COLUMNS, Cells, ROWS, STATE_LABEL_Y, WINDOW_WIDTH, colour, playfieldCells, showsText } from './lib/screen.mjs';
+import { COLUMNS, Cells, ROWS, STATE_LABEL_Y, WINDOW_HEIGHT, WINDOW_WIDTH, colour, playfieldCells, showsText } from './lib/screen.mjs';
 
 const shared = sharedEngine(test);
 
@@ -369,7 +369,8 @@ test('a touch that stays on a button shows at the next frame', ON_A_PHONE, async
     }
 });
 
-// The page's layout on a screen: where the game and the buttons stand, in CSS pixels.
+// The page's layout on a screen: where the game, the buttons and the line of what to do stand,
+// in CSS pixels, and what the buttons say.
 async function layout(game) {
     return game.evaluate((names) => {
         const box = (element) => {
@@ -377,14 +378,18 @@ async function layout(game) {
             return { left: r.left, top: r.top, right: r.right, bottom: r.bottom, width: r.width, height: r.height };
         };
         const byName = (name) => document.querySelector(`button[aria-label="${name}"]`);
+        const hint = document.querySelector('.hint');
         return {
             ratio: devicePixelRatio,
             view: { width: innerWidth, height: innerHeight },
             scroll: { across: document.scrollingElement.scrollWidth - innerWidth, down: document.scrollingElement.scrollHeight - innerHeight },
             scrolled: [scrollX, scrollY],
             canvas: box(document.getElementById('screen')),
+            stage: box(document.getElementById('stage')),
             buttons: Object.fromEntries(names.map((name) => [name, box(byName(name))])),
+            words: Object.fromEntries(names.map((name) => [name, byName(name).innerText.replace(/\s+/g, ' ').trim()])),
             captures: ['screenshot', 'record'].map((id) => box(document.getElementById(id))),
+            hint: hint.getClientRects().length > 0 ? { text: hint.innerText, box: box(hint) } : null,
             legendShown: document.querySelector('.legend').getClientRects().length > 0,
             fingerproof: ['html', 'body', 'main', '#screen', ...names.map((name) => `button[aria-label="${name}"]`)].filter((selector) => {
                 const style = getComputedStyle(document.querySelector(selector));
@@ -396,17 +401,22 @@ async function layout(game) {
 
 const inside = (box, view) => box.left >= 0 && box.top >= 0 && box.right <= view.width + 0.01 && box.bottom <= view.height + 0.01;
 
-// [what, the screen, the game's width in CSS pixels, where the buttons stand]
+// [what, the screen, the game's size, where the buttons stand]. The game is shown at a whole
+// number of device pixels per pixel of its own where that uses most of the room the controls
+// leave it: a width in CSS pixels. On its side a phone has too little height for the next
+// whole step down to use it: the game then fills the stage as far as it goes, at least this
+// many CSS pixels high.
 const SCREENS = [
-    ['a common phone upright', COMMON_PHONE, 360, 'under'],
-    ['a small phone upright', phone(360, 640, 2), 360, 'under'],
-    ['a large phone upright', phone(430, 932, 3), 360, 'under'],
-    ['a common phone on its side', phone(844, 390, 3), 240, 'beside'],
-    ['a small phone on its side', phone(640, 360, 2), 180, 'beside'],
+    ['a common phone upright', COMMON_PHONE, { whole: 360 }, 'under'],
+    ['a small phone upright', phone(360, 640, 2), { whole: 360 }, 'under'],
+    ['a large phone upright', phone(430, 932, 3), { whole: 360 }, 'under'],
+    ['a common phone on its side', phone(844, 390, 3), { fills: 360 }, 'beside'],
+    ['a small phone on its side', phone(640, 360, 2), { fills: 300 }, 'beside'],
 ];
 
-for (const [what, options, width, where] of SCREENS) {
-    test(`on ${what} the game is ${width} CSS pixels wide and crisp, the buttons ${where} it, nothing scrolls`, ON_A_PHONE, async () => {
+for (const [what, options, size, where] of SCREENS) {
+    const sized = size.whole ? `${size.whole} CSS pixels wide and crisp` : `as large as fits, at least ${size.fills} high`;
+    test(`on ${what} the game is ${sized}, the buttons ${where} it, the captures away from the thumbs, nothing scrolls`, ON_A_PHONE, async () => {
         const game = await GamePage.open(shared, options);
         try {
             const fingers = await Fingers.on(game);
@@ -416,18 +426,38 @@ for (const [what, options, width, where] of SCREENS) {
             await fingers.hold(1, 'Right', 400);
             const seen = await layout(game);
             const told = JSON.stringify(seen);
-            assert.equal(seen.canvas.width, width, told);
-            const scale = seen.canvas.width * seen.ratio / WINDOW_WIDTH;
-            assert.ok(Number.isInteger(scale) && scale >= 1, `not whole device pixels per game pixel: ${told}`);
-            assert.ok(Math.abs(seen.canvas.height * seen.ratio - scale * 410) < 0.5, told);
-            assert.ok(inside(seen.canvas, seen.view), `the game is not all in view: ${told}`);
+            const { canvas } = seen;
+            if (size.whole) {
+                assert.equal(canvas.width, size.whole, told);
+                const scale = canvas.width * seen.ratio / WINDOW_WIDTH;
+                assert.ok(Number.isInteger(scale) && scale >= 1, `not whole device pixels per game pixel: ${told}`);
+                assert.ok(Math.abs(canvas.height * seen.ratio - scale * WINDOW_HEIGHT) < 0.5, told);
+            } else {
+                assert.ok(canvas.height >= size.fills, `the game is less than ${size.fills} high: ${told}`);
+                // Whole CSS pixels, in the game's own proportions, the stage filled one way.
+                assert.ok(Number.isInteger(canvas.width) && Number.isInteger(canvas.height), `not whole CSS pixels: ${told}`);
+                assert.ok(Math.abs(canvas.width * WINDOW_HEIGHT / WINDOW_WIDTH - canvas.height) <= 1.5, `not in the game's proportions: ${told}`);
+                assert.ok(seen.stage.width - canvas.width < 1 || seen.stage.height - canvas.height < 1, `the stage is not filled: ${told}`);
+            }
+            assert.ok(inside(canvas, seen.view), `the game is not all in view: ${told}`);
+            const padsTop = Math.min(...Object.values(seen.buttons).map((box) => box.top));
             for (const [name, box] of Object.entries(seen.buttons)) {
                 assert.ok(box.width >= 48 && box.height >= 48, `${name} is smaller than 48 x 48: ${told}`);
                 assert.ok(inside(box, seen.view), `${name} is not in view: ${told}`);
-                if (where === 'under') assert.ok(box.top >= seen.canvas.bottom, `${name} is not under the game: ${told}`);
-                else assert.ok(box.right <= seen.canvas.left || box.left >= seen.canvas.right, `${name} is not beside the game: ${told}`);
+                if (where === 'under') assert.ok(box.top >= canvas.bottom, `${name} is not under the game: ${told}`);
+                else assert.ok(box.right <= canvas.left || box.left >= canvas.right, `${name} is not beside the game: ${told}`);
+                // Its word tells it from the others (Down from Drop, whose signs look alike).
+                assert.match(seen.words[name], new RegExp(`\\b${name}\\b`), `${name} does not say what it is: ${told}`);
             }
-            for (const box of seen.captures) assert.ok(inside(box, seen.view) && box.width > 0, `a capture button is not in view: ${told}`);
+            for (const box of seen.captures) {
+                assert.ok(inside(box, seen.view), `a capture button is not in view: ${told}`);
+                assert.ok(box.width >= 48 && box.height >= 48, `a capture button is smaller than 48 x 48: ${told}`);
+                assert.ok(box.bottom <= padsTop, `a capture button stands among the thumbs' buttons: ${told}`);
+            }
+            assert.ok(seen.hint, `no word of what to do: ${told}`);
+            assert.match(seen.hint.text, /rows/, told);
+            assert.match(seen.hint.text, /steer, turn and drop/, told);
+            assert.ok(inside(seen.hint.box, seen.view), `the words of what to do are not in view: ${told}`);
             assert.equal(seen.legendShown, false, 'the key legend shows on a phone');
             assert.deepEqual(seen.scroll, { across: 0, down: 0 }, `the page can scroll: ${told}`);
             assert.deepEqual(seen.scrolled, [0, 0], `the page scrolled: ${told}`);
@@ -444,6 +474,7 @@ test('a desktop with a mouse shows no touch buttons and the legend as before', T
     try {
         const seen = await layout(game);
         assert.equal(seen.legendShown, true);
+        assert.equal(seen.hint, null, 'the words for a phone show on a desktop');
         for (const name of NAMES) {
             const button = await game.element(`button[aria-label="${name}"]`);
             assert.equal(button.visible, false, `${name} shows on a desktop`);
