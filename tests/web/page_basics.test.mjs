@@ -7,6 +7,7 @@ import { setTimeout as sleep } from 'node:timers/promises';
 import test from 'node:test';
 
 import { ENGINE, ENGINES_RECORDING_WEBM, GamePage, TEST_OPTIONS, sharedEngine } from './lib/session.mjs';
+import { phone } from './lib/fingers.mjs';
 import { colour, playfieldCells } from './lib/screen.mjs';
 
 const shared = sharedEngine(test);
@@ -102,3 +103,68 @@ test('Space and Enter on a focused page button press it and drop no piece', TEST
         await game.close();
     }
 });
+
+// Where the canvas stands and how large, from the first frame the browser draws on: in
+// Chromium the layout shifts it counts; in every engine the canvas's box at each animation
+// frame, from the first in which it is in the page.
+function watchLayout() {
+    window.layoutShift = null;
+    if (typeof PerformanceObserver === 'function' && PerformanceObserver.supportedEntryTypes?.includes('layout-shift')) {
+        window.layoutShift = 0;
+        new PerformanceObserver((list) => {
+            for (const entry of list.getEntries()) window.layoutShift += entry.value;
+        }).observe({ type: 'layout-shift', buffered: true });
+    }
+    window.canvasBoxes = [];
+    const look = () => {
+        const canvas = document.getElementById('screen');
+        if (canvas) {
+            const box = canvas.getBoundingClientRect();
+            const seen = `${box.left},${box.top} ${box.width} x ${box.height}`;
+            if (window.canvasBoxes.at(-1) !== seen) window.canvasBoxes.push(seen);
+        }
+        requestAnimationFrame(look);
+    };
+    requestAnimationFrame(look);
+}
+
+// The page sent in two parts half a second apart, as a slow network sends it: [where it is cut,
+// given the page as sent (the tests' scripts first in its head) and the length of its own].
+const CUTS = [
+    ['in two halves', (sent, ownLength) => sent.length - Math.ceil(ownLength / 2)],
+    ['just after the canvas', (sent) => sent.indexOf('</canvas>') + '</canvas>'.length],
+];
+
+// [what, the screen, the canvas's size there, the test's options]: a desktop's window whose room
+// shows the game at twice its size, so that it is not the canvas's own; a phone on its side, where
+// the controls beside the game arrive after it (Chromium's, which emulates a phone).
+const LOADING_SCREENS = [
+    ['a desktop', { viewport: { width: 1350, height: 940 } }, '720 x 820', TEST_OPTIONS],
+    ['a phone on its side', phone(640, 360, 2), '284 x 323', { ...TEST_OPTIONS,
+        skip: TEST_OPTIONS.skip || (ENGINE !== 'chromium' && `a phone's screen is emulated through Chromium's DevTools protocol, not ${ENGINE}'s driver`) }],
+];
+
+for (const [where, at] of CUTS) for (const [what, screen, size, options] of LOADING_SCREENS) {
+    test(`on ${what}, the page sent ${where}: the canvas has its size from the first paint, nothing shifts`, options, async () => {
+        const game = await GamePage.open(shared, {
+            ...screen,
+            init: watchLayout,
+            answers: {
+                '/index.html': async (forward) => {
+                    const page = await forward();
+                    return { ...page, split: { at: (sent) => at(sent, page.body.length), pauseMs: 500 } };
+                },
+            },
+        });
+        try {
+            assert.ok(await game.waitForPiece(), await game.showing());
+            await sleep(300);  // a few frames more, for a late change of size
+            const { boxes, shift } = await game.evaluate(() => ({ boxes: window.canvasBoxes, shift: window.layoutShift }));
+            assert.equal(boxes.length, 1, `the canvas moved or changed its size: ${boxes.join('; ')} (layout shift ${shift})`);
+            assert.ok(boxes[0].endsWith(` ${size}`), `not ${size}: ${boxes[0]}`);
+            if (shift !== null) assert.equal(shift, 0, `layout shift ${shift}: ${boxes.join('; ')}`);
+        } finally {
+            await game.close();
+        }
+    });
+}

@@ -6,9 +6,10 @@
 //    the console, of uncaught errors and of the page's downloads, which they send back to it,
 //    then the test's own (pretendVisibility, drivenClock, ...);
 //  - answers the paths the test answers itself (a missing or damaged plonko.wasm, a page titled
-//    otherwise, a program held back);
+//    otherwise, a program held back, a page sent in two parts);
 //  - hands every other request to the static server as it came.
 import { request as httpRequest, createServer } from 'node:http';
+import { setTimeout as sleep } from 'node:timers/promises';
 
 import { startServer } from '../../../scripts/lib/static_server.mjs';
 import { captureConsoleAndDownloads } from './page_capture.mjs';
@@ -88,7 +89,7 @@ class Visit {
         }
         const own = this.answers[pathname] ?? (isPage(pathname) ? this.answers['/index.html'] ?? this.answers['/'] : undefined);
         const forward = () => this.forward(request, requestBody);
-        let { status, headers, body } = own ? await own(forward) : await forward();
+        let { status, headers, body, split } = own ? await own(forward) : await forward();
         body = Buffer.from(body ?? '');
         headers = { ...headers };
         if (isPage(pathname) && status === 200) {
@@ -101,6 +102,14 @@ class Visit {
         }
         headers['content-length'] = body.length;
         response.writeHead(status, headers);
+        if (split && request.method !== 'HEAD') {
+            // Sent in two parts, the second a while after the first, as a slow network may.
+            const at = split.at(body);
+            response.write(body.subarray(0, at));
+            await sleep(split.pauseMs);
+            response.end(body.subarray(at));
+            return;
+        }
         response.end(request.method === 'HEAD' ? undefined : body);
     }
 
@@ -124,8 +133,10 @@ class Visit {
 
 // The static server for the folder; visit(options) then gives each visit its server.
 // Options of a visit: scripts, [{ fn, arg }] run in that order before the page's own; answers,
-// { '/path': async (forward) => ({ status, headers, body }) } where forward() is the static
-// server's own answer; letDownloadsThrough, whether the browser also gets each download as
+// { '/path': async (forward) => ({ status, headers, body, split }) } where forward() is the
+// static server's own answer, and split, where given, { at(body), pauseMs }: the body sent up to
+// the byte that at(body) names (of the body as sent, the tests' scripts in it), the rest pauseMs
+// later; letDownloadsThrough, whether the browser also gets each download as
 // its own, or the page's hand-over is caught before it.
 export async function startPageServer(folder) {
     const server = await startServer(folder);
