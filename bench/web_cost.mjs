@@ -10,9 +10,9 @@
 // navigation to the first frame; and, once, the gzipped size of the program. Then, in Chromium
 // alone, the phone's page (touch, 390 x 844 at a device pixel ratio of 3, the touch buttons
 // shown): its distance from the floor at rest, how soon a touch on a button shows on the canvas,
-// and the first frame on a slow connection (1.6 Mbit/s, 150 ms of latency), at a first visit and
-// at a second one, which the page's worker serves from what it keeps. Prints each figure beside
-// its target.
+// how many columns a slow tap of 200 ms on a button moves the piece, and the first frame on a
+// slow connection (1.6 Mbit/s, 150 ms of latency), at a first visit and at a second one, which
+// the page's worker serves from what it keeps. Prints each figure beside its target.
 //   node bench/web_cost.mjs PAGE_FOLDER [--engine chromium|firefox|webkit|all] [--seconds S] [--presses N] [--rounds R] [--against FOLDER]
 //   (defaults: all, 10 s, 100, 5)
 // bench/web_cost builds the page and runs this. --against takes the page folder of another build
@@ -362,8 +362,37 @@ async function touchLatencies(page, session) {
     return { latencies, missed };
 }
 
+// A player's slow taps: each a touch of SLOW_TAP_MS on Left or Right in turn (the other where the
+// piece is near the wall), made at the browser's own touch input, and the columns the piece moved
+// by it, read from the frames once it stands still again; with how long each touch lasted as the
+// page saw it.
+const SLOW_TAP_MS = 200;
+const SLOW_TAPS = 20;
+
+async function slowTaps(page, session) {
+    await page.evaluate(() => {
+        window.plonkoTouchSpans = [];
+        document.addEventListener('pointerdown', (event) => { window.plonkoTouchDown = event.timeStamp; }, true);
+        document.addEventListener('pointerup', (event) => window.plonkoTouchSpans.push(event.timeStamp - window.plonkoTouchDown), true);
+    });
+    const taps = [];
+    for (let tap = 0; tap < SLOW_TAPS; ++tap) {
+        const before = await page.evaluate(() => window.plonkoFrames.at(-1));
+        let name = tap % 2 === 0 ? 'Right' : 'Left';
+        if (before.right >= 8) name = 'Left';
+        else if (before.left <= 1) name = 'Right';
+        await within(LIMIT.step, `a touch on ${name}`, touch(page, session, 'touchStart', name));
+        await sleep(SLOW_TAP_MS);
+        await within(LIMIT.step, 'a touch let go', touch(page, session, 'touchEnd', name));
+        await sleep(300);  // the piece stands still again
+        const after = await page.evaluate(() => window.plonkoFrames.at(-1));
+        taps.push({ columns: Math.abs(after.left - before.left), lasted: await page.evaluate(() => window.plonkoTouchSpans.at(-1)) });
+    }
+    return taps;
+}
+
 // The page on the phone: at rest with its buttons shown, beside the floor on the same phone, then
-// its touches.
+// its touches and its slow taps.
 async function measurePhone(figures, server, pages, engine) {
     const { browser } = engine;  // playwright's
     const context = await within(LIMIT.step, 'a phone\'s browser context', browser.newContext(PHONE));
@@ -386,6 +415,7 @@ async function measurePhone(figures, server, pages, engine) {
     await touch(page, session, 'touchEnd', 'Pause');
     await sleep(300);
     figures.touches = await touchLatencies(page, session);
+    figures.slowTaps = await slowTaps(page, session);
     await within(LIMIT.step, 'the page to close', context.close());
 }
 
@@ -484,7 +514,7 @@ function restLines(what, rest, ready) {
     }
 }
 
-function report(name, { version, clockStepMs, workerReady: ready, rest, gameAgain, gamepad, gamepadReads, firstFrameMs, lengths, presses: pressed, phone: phoneRest, phoneWorkerReady, touches, firstVisitMs, secondVisitMs, secondVisitServed }) {
+function report(name, { version, clockStepMs, workerReady: ready, rest, gameAgain, gamepad, gamepadReads, firstFrameMs, lengths, presses: pressed, phone: phoneRest, phoneWorkerReady, touches, slowTaps, firstVisitMs, secondVisitMs, secondVisitServed }) {
     console.log('');
     console.log(`${name}${version ? ` ${version}` : ''}`);
     if (rest) restLines('the browser', rest, ready);
@@ -508,6 +538,12 @@ function report(name, { version, clockStepMs, workerReady: ready, rest, gameAgai
     if (firstFrameMs !== undefined) line('navigation to the first frame', firstFrameMs, 'ms', 'target at most 200 ms');
     if (phoneRest) restLines('the phone\'s page', phoneRest, phoneWorkerReady);
     if (touches) latencyLines('touch to canvas', touches);
+    if (slowTaps?.length) {
+        const columns = slowTaps.map((tap) => tap.columns);
+        const counts = [...new Set(columns)].sort((a, b) => a - b).map((moved) => `${columns.filter((c) => c === moved).length} x ${moved}`);
+        line(`slow taps (${SLOW_TAP_MS} ms): columns moved, median`, median(columns), '',
+            `target 1 at every tap (${slowTaps.length} taps: ${counts.join(', ')}; lasted ${fixed(median(slowTaps.map((tap) => tap.lasted)))} ms, median)`);
+    }
     if (firstVisitMs !== undefined) line('slow connection, first visit: first frame', firstVisitMs, 'ms', '(1.6 Mbit/s, 150 ms of latency)');
     if (secondVisitMs !== undefined) {
         line('  second visit, from the worker\'s cache', secondVisitMs, 'ms',
