@@ -1,7 +1,9 @@
 // The game in the hand: on a phone's screen (touch, a finger as the main pointer) the page shows
-// six buttons under the game, or beside it in landscape, and the game as wide as the screen
-// allows at whole device pixels; the buttons play as the keys do. A desktop with a mouse keeps
-// the legend and shows no buttons. Touches are the browser's own (the DevTools protocol's touch
+// six buttons under the game, or beside it in landscape, each with its word, a line of what to
+// do, and the game as wide as the screen allows at whole device pixels, or as large as the room
+// allows where that would leave much of it unused; the buttons play as the keys do, but for a
+// slow tap, which moves the piece once, and a hold, which repeats at a finger's pace. A desktop
+// with a mouse keeps the legend and shows no buttons. Touches are the browser's own (the DevTools protocol's touch
 // events), one finger or two: these tests are Chromium's; the desktop's runs in every engine.
 import assert from 'node:assert/strict';
 import { setTimeout as sleep } from 'node:timers/promises';
