@@ -7,7 +7,8 @@
 //    then the test's own (pretendVisibility, drivenClock, ...);
 //  - answers the paths the test answers itself (a missing or damaged plonko.wasm, a page titled
 //    otherwise, a program held back);
-//  - hands every other request to the static server as it came.
+//  - hands every other request to the static server as it came, but for its Accept-Encoding:
+//    what the visit's server sends, it sends whole.
 import { request as httpRequest, createServer } from 'node:http';
 
 import { startServer } from '../../../scripts/lib/static_server.mjs';
@@ -22,6 +23,10 @@ const isPage = (pathname) => pathname === '/' || pathname === '/index.html';
 function scriptOf({ fn, arg }) {
     const source = `(${fn.toString()})(${JSON.stringify(arg) ?? 'undefined'});`;
     return `<script>${source.replace(/<\/script/gi, '<\\/script')}</script>`;
+}
+
+function without(headers, name) {
+    return Object.fromEntries(Object.entries(headers).filter(([header]) => header.toLowerCase() !== name));
 }
 
 // The whole of a request's body.
@@ -64,7 +69,8 @@ class Visit {
         return new Promise((resolve, reject) => {
             const upstream = httpRequest({
                 host: this.staticUrl.hostname, port: this.staticUrl.port, method: request.method, path: request.url,
-                headers: { ...request.headers, host: this.staticUrl.host },
+                // Asked for whole: the visit's server rewrites the page, and sends it whole.
+                headers: { ...without(request.headers, 'accept-encoding'), host: this.staticUrl.host },
             }, async (response) => {
                 try {
                     resolve({ status: response.statusCode, headers: response.headers, body: await bodyOf(response) });
