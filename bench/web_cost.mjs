@@ -30,8 +30,9 @@
 // every few milliseconds would change every frame too, but it slows the page's timers and makes
 // its frames longer.) Firefox ESR and WebKitGTK count the page's clock in whole milliseconds, so
 // their frame lengths are whole numbers.
+import { execFileSync } from 'node:child_process';
 import { createHash } from 'node:crypto';
-import { cpSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { cpSync, existsSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -64,6 +65,8 @@ if (!folder || !(seconds >= 10) || !(presses >= 10) || !(Number.isInteger(rounds
 
 // The pages the game's rest is read against, beside this file.
 const REST_PAGES = path.join(path.dirname(fileURLToPath(import.meta.url)), 'rest_pages');
+// The build's step that compresses the page's files.
+const COMPRESS_PAGE = path.join(path.dirname(fileURLToPath(import.meta.url)), '../cmake/compress_page.mjs');
 // The game's distance from the floor at rest that it should keep within, in points of a core.
 const FLOOR_TARGET_POINTS = 0.5;
 
@@ -255,6 +258,12 @@ function clockStep() {
     return Math.round(step * 1000) / 1000;
 }
 
+// The build's compressed copies of the files given, made again where the folder has them.
+function compressAgain(folder, files) {
+    const compressed = files.filter((file) => existsSync(path.join(folder, `${file}.gz`)));
+    if (compressed.length > 0) execFileSync(process.execPath, [COMPRESS_PAGE, folder, ...compressed]);
+}
+
 // A copy of a page folder whose index.html runs watchFrames before the page's own scripts.
 function watchedCopy(folder) {
     const copy = mkdtempSync(path.join(tmpdir(), 'plonko-web-cost-'));
@@ -270,6 +279,8 @@ function watchedCopy(folder) {
     const workerSource = readFileSync(worker, 'utf8');
     if (!workerSource.includes(sha256(html))) throw new Error(`${folder}/service_worker.js does not list index.html's SHA-256`);
     writeFileSync(worker, workerSource.replace(sha256(html), sha256(watched)));
+    // And its compressed copies are made again, of the page and the worker as they now are.
+    compressAgain(copy, ['index.html', 'service_worker.js']);
     return copy;
 }
 
