@@ -58,6 +58,13 @@ test('after one visit the game plays with no network at all', CHROMIUMS, async (
         await game.goto(server.url);
         assert.ok(await game.waitForConsole((message) => message.text.startsWith('INFO: window "Plonko" open')),
             `no first frame; the console:\n${game.consoleText()}`);
+        // The program came compressed, and the worker, which keeps the files by their SHA-256,
+        // still takes them.
+        const program = await game.evaluate(() => performance.getEntriesByType('resource')
+            .filter(({ name }) => /plonko[.](js|wasm)$/.test(name))
+            .map(({ name, encodedBodySize, decodedBodySize }) => ({ name, encodedBodySize, decodedBodySize })));
+        assert.ok(program.length >= 2 && program.every(({ encodedBodySize, decodedBodySize }) => encodedBodySize < decodedBodySize),
+            `the program came whole: ${JSON.stringify(program)}`);
         await workerReady(game);
         // No network: the browser offline, and the host gone as well.
         await game.tab.context.setOffline(true);
