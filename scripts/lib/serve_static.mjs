@@ -6,6 +6,7 @@
 // well), holds a NUL or a backslash, or cannot be decoded is refused, and so is any method but
 // GET and HEAD. A file with a compressed copy beside it (FILE.br, FILE.gz, as the web build
 // writes them) is sent as that copy to a browser that takes its encoding, and whole to any other.
+// Each answer has a tag of what it sent, and a request that has it already is answered 304.
 import { createReadStream, realpathSync, statSync } from 'node:fs';
 import { createServer } from 'node:http';
 import path from 'node:path';
@@ -94,7 +95,7 @@ function compressedCopies(file) {
         try {
             const real = realpathSync(file + extension);
             const stats = statSync(real);
-            if (inside(real) && stats.isFile()) copies.push({ coding, file: real, size: stats.size });
+            if (inside(real) && stats.isFile()) copies.push({ coding, file: real, stats });
         } catch {
             // none
         }
@@ -103,9 +104,9 @@ function compressedCopies(file) {
 }
 
 // What to send for the file: the compressed copy the request takes most, else the file itself.
-function representation(request, file, size) {
+function representation(request, file, stats) {
     const copies = compressedCopies(file);
-    let chosen = { file, size };
+    let chosen = { file, stats };
     let weight = 0;
     for (const copy of copies) {
         const taken = takes(request.headers['accept-encoding'], copy.coding);
@@ -114,7 +115,19 @@ function representation(request, file, size) {
             weight = taken;
         }
     }
-    return { ...chosen, varies: copies.length > 0 };
+    return { ...chosen, varies: copies.length > 0, tag: tagOf(chosen) };
+}
+
+// A tag that changes whenever what is sent does (its size, its time, its encoding): a browser that
+// has it already (the worker asks for each file again just after the page has) is answered 304.
+function tagOf({ stats, coding }) {
+    return `"${stats.size.toString(16)}-${Math.floor(stats.mtimeMs).toString(16)}${coding ? `-${coding}` : ''}"`;
+}
+
+function hasTag(request, tag) {
+    const wanted = request.headers['if-none-match'];
+    if (wanted === undefined) return false;
+    return wanted.trim() === '*' || wanted.split(',').some((one) => one.trim().replace(/^W\//, '') === tag);
 }
 
 function answer(response, status, text) {
@@ -143,13 +156,22 @@ const server = createServer((request, response) => {
         answer(response, 404, 'not found\n');
         return;
     }
-    const sent = representation(request, found.file, stats.size);
+    const sent = representation(request, found.file, stats);
+    const headers = {
+        'Cache-Control': 'no-cache',
+        ETag: sent.tag,
+        ...(sent.varies ? { Vary: 'Accept-Encoding' } : {}),
+    };
+    if (hasTag(request, sent.tag)) {
+        response.writeHead(304, headers);
+        response.end();
+        return;
+    }
     response.writeHead(200, {
         'Content-Type': TYPES[path.extname(found.file).toLowerCase()] ?? 'application/octet-stream',
-        'Content-Length': sent.size,
-        'Cache-Control': 'no-cache',
+        'Content-Length': sent.stats.size,
         ...(sent.coding ? { 'Content-Encoding': sent.coding } : {}),
-        ...(sent.varies ? { Vary: 'Accept-Encoding' } : {}),
+        ...headers,
     });
     if (request.method === 'HEAD') {
         response.end();

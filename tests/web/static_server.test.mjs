@@ -2,7 +2,8 @@
 // folder, .wasm as application/wasm, refuses a path that would leave the folder, however it is
 // written (a link inside it included), answers only GET and HEAD, listens on 127.0.0.1 alone,
 // and ends by the signal that stops it, so that whatever runs it sees that it was stopped. A file
-// with compressed copies beside it goes as the copy a browser takes, and whole to any other.
+// with compressed copies beside it goes as the copy a browser takes, and whole to any other; a
+// request that has what it would send already is answered 304.
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { mkdtemp, mkdir, rm, symlink, writeFile } from 'node:fs/promises';
@@ -136,6 +137,46 @@ test('sends a file compressed where the request takes the encoding, whole where 
         const copy = await send(server.url, '/plonko.wasm.gz', 'GET', { 'Accept-Encoding': 'gzip' });
         assert.equal(copy.headers['content-encoding'], undefined);
         assert.deepEqual(copy.body, gzipSync(WASM));
+    } finally {
+        await server.stop();
+        await rm(outside, { recursive: true, force: true });
+    }
+});
+
+test('answers 304 to a request that has what it would send, and only then', async () => {
+    const { outside, site } = await makeSite();
+    await writeFile(path.join(site, 'plonko.wasm.gz'), gzipSync(WASM));
+    const server = await startServer(site);
+    try {
+        const get = (headers, method = 'GET') => send(server.url, '/plonko.wasm', method, headers);
+        const gzipped = await get({ 'Accept-Encoding': 'gzip' });
+        const whole = await get({});
+        const tag = gzipped.headers.etag;
+        assert.ok(tag && whole.headers.etag && tag !== whole.headers.etag, `the tags: ${tag}, ${whole.headers.etag}`);
+        const CASES = [
+            { what: 'the tag', headers: { 'Accept-Encoding': 'gzip', 'If-None-Match': tag }, status: 304 },
+            { what: 'the tag, weak', headers: { 'Accept-Encoding': 'gzip', 'If-None-Match': `W/${tag}` }, status: 304 },
+            { what: 'the tag among others', headers: { 'Accept-Encoding': 'gzip', 'If-None-Match': `"other", ${tag}` }, status: 304 },
+            { what: 'the tag, HEAD', headers: { 'Accept-Encoding': 'gzip', 'If-None-Match': tag }, method: 'HEAD', status: 304 },
+            { what: 'the compressed copy\'s tag, asking for it whole', headers: { 'If-None-Match': tag }, status: 200, body: WASM },
+            { what: 'another tag', headers: { 'Accept-Encoding': 'gzip', 'If-None-Match': '"other"' }, status: 200, body: gzipSync(WASM) },
+        ];
+        for (const { what, headers, method, status, body } of CASES) {
+            const answer = await get(headers, method);
+            assert.equal(answer.status, status, what);
+            if (status === 304) {
+                assert.equal(answer.body.length, 0, what);
+                assert.equal(answer.headers.etag, tag, what);
+                assert.equal(answer.headers.vary, 'Accept-Encoding', what);
+            }
+            if (body) assert.deepEqual(answer.body, body, what);
+        }
+        // A new build's file has another tag: the old one gets it whole.
+        const newer = Buffer.concat([WASM, Buffer.from([0, 1, 0])]);
+        await writeFile(path.join(site, 'plonko.wasm'), newer);
+        const changed = await get({ 'If-None-Match': whole.headers.etag });
+        assert.equal(changed.status, 200);
+        assert.deepEqual(changed.body, newer);
     } finally {
         await server.stop();
         await rm(outside, { recursive: true, force: true });

@@ -7,8 +7,8 @@
 //    then the test's own (pretendVisibility, drivenClock, ...);
 //  - answers the paths the test answers itself (a missing or damaged plonko.wasm, a page titled
 //    otherwise, a program held back);
-//  - hands every other request to the static server as it came, but for its Accept-Encoding:
-//    what the visit's server sends, it sends whole.
+//  - hands every other request to the static server as it came, but for its Accept-Encoding and
+//    If-None-Match: what the visit's server sends, it sends whole and anew.
 import { request as httpRequest, createServer } from 'node:http';
 
 import { startServer } from '../../../scripts/lib/static_server.mjs';
@@ -25,8 +25,8 @@ function scriptOf({ fn, arg }) {
     return `<script>${source.replace(/<\/script/gi, '<\\/script')}</script>`;
 }
 
-function without(headers, name) {
-    return Object.fromEntries(Object.entries(headers).filter(([header]) => header.toLowerCase() !== name));
+function without(headers, names) {
+    return Object.fromEntries(Object.entries(headers).filter(([header]) => !names.includes(header.toLowerCase())));
 }
 
 // The whole of a request's body.
@@ -69,8 +69,9 @@ class Visit {
         return new Promise((resolve, reject) => {
             const upstream = httpRequest({
                 host: this.staticUrl.hostname, port: this.staticUrl.port, method: request.method, path: request.url,
-                // Asked for whole: the visit's server rewrites the page, and sends it whole.
-                headers: { ...without(request.headers, 'accept-encoding'), host: this.staticUrl.host },
+                // Asked for whole and anew: the visit's server rewrites what it sends, and sends
+                // it whole.
+                headers: { ...without(request.headers, ['accept-encoding', 'if-none-match']), host: this.staticUrl.host },
             }, async (response) => {
                 try {
                     resolve({ status: response.statusCode, headers: response.headers, body: await bodyOf(response) });
