@@ -21,6 +21,13 @@ import { startServer } from '../../scripts/lib/static_server.mjs';
 
 const shared = sharedEngine(test);
 const CHROMIUMS = { ...TEST_OPTIONS, skip: TEST_OPTIONS.skip || (ENGINE !== 'chromium' && 'going offline and the install check are Chromium\'s DevTools protocol\'s') };
+// A new build's arrival needs no network's absence: it is tested where the driver also gives a
+// script to run before the page's own, and the leave-page question.
+const UPDATES = { ...TEST_OPTIONS, skip: TEST_OPTIONS.skip || (!['chromium', 'firefox'].includes(ENGINE) && 'the driver runs no script before the page\'s own') };
+// Once the player has stayed at Firefox's leave-page question through its driver, the page loads
+// no page again, by any way (a page of a line shows it too): the offer during a recording is
+// Chromium's.
+const RECORDING_AT_THE_OFFER = { ...UPDATES, skip: UPDATES.skip || (ENGINE !== 'chromium' && 'after the leave-page question through Firefox\'s driver, the page reloads no more') };
 
 // A game in a Chromium tab, with what its console says as Chromium's driver tells it.
 function gameIn(tab) {
@@ -152,7 +159,7 @@ async function servedCopy(subfolders = ['']) {
         server,
         async visit(subfolder = '') {
             const game = gameIn(await first.newWindowBeside());
-            await game.tab.page.addInitScript(watchProgram);
+            await (game.tab.page.addInitScript ?? game.tab.page.evaluateOnNewDocument).call(game.tab.page, watchProgram);
             await game.goto(this.url(subfolder));
             assert.ok(await game.waitForConsole((message) => message.text.startsWith('INFO: window "Plonko" open')),
                 `no first frame; the console:\n${game.consoleText()}`);
@@ -190,7 +197,7 @@ async function offered(game) {
     await game.waitForVisible('#update');
 }
 
-test('a new build on the host plays, whole, from the reload after the page offers it', CHROMIUMS, async () => {
+test('a new build on the host plays, whole, from the reload after the page offers it', UPDATES, async () => {
     const site = await servedCopy();
     try {
         const game = await servedByItsWorker(site);
@@ -225,7 +232,7 @@ test('a new build on the host plays, whole, from the reload after the page offer
     }
 });
 
-test('a recording running as a new build is offered is not lost to it', CHROMIUMS, async () => {
+test('a recording running as a new build is offered is not lost to it', RECORDING_AT_THE_OFFER, async () => {
     const site = await servedCopy();
     try {
         const game = await servedByItsWorker(site);
