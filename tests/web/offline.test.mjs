@@ -205,6 +205,13 @@ test('a new build on the host plays, whole, from the reload after the page offer
         assert.equal(firstCaches.length, 1, `the first build's caches: ${JSON.stringify(firstCaches)}`);
         assert.deepEqual(await buildsLoaded(game), { page: 'first', script: 'first', program: 'first' });
 
+        // Caches named as the workers before named theirs, whatever their folder: this
+        // folder's goes with the old build, another folder's stays.
+        const OLD_NAMED = { here: 'plonko-00000000000000aa', elsewhere: 'plonko-00000000000000bb' };
+        await game.evaluate(async ({ here, elsewhere }) => {
+            await (await caches.open(here)).put('index.html', new Response('this folder\'s'));
+            await (await caches.open(elsewhere)).put('/elsewhere/index.html', new Response('another folder\'s'));
+        }, OLD_NAMED);
         const files = workerFiles(site.folder());
         buildAgain(site.folder());
         await offered(game);
@@ -216,15 +223,16 @@ test('a new build on the host plays, whole, from the reload after the page offer
         assert.deepEqual(await buildsLoaded(game), { page: 'second', script: 'second', program: 'second' });
         assert.equal((await game.element('#update')).visible, false, 'the new build offered itself');
         await playsAKey(game);
-        // The old build's cache goes once the new one serves: one is left, the new build's,
-        // with the build's files and nothing else of the folder.
+        // The old build's cache goes once the new one serves: the new build's is left, with the
+        // build's files and nothing else of the folder, and another folder's.
         const left = await game.waitFor(async (old) => {
             const names = await caches.keys();
-            return !names.includes(old) && names;
-        }, firstCaches[0]);
-        assert.ok(left, `the first build's cache is still there: ${JSON.stringify(await cacheNames(game))}`);
-        assert.equal(left.length, 1, `the caches: ${JSON.stringify(left)}`);
-        const kept = await game.evaluate(async (name) => (await (await caches.open(name)).keys()).map(({ url }) => url), left[0]);
+            return !old.some((name) => names.includes(name)) && names;
+        }, [firstCaches[0], OLD_NAMED.here]);
+        assert.ok(left, `the old caches are still there: ${JSON.stringify(await cacheNames(game))}`);
+        const newCache = left.find((name) => name !== OLD_NAMED.elsewhere);
+        assert.deepEqual(left.sort(), [newCache, OLD_NAMED.elsewhere].sort(), `the caches: ${JSON.stringify(left)}`);
+        const kept = await game.evaluate(async (name) => (await (await caches.open(name)).keys()).map(({ url }) => url), newCache);
         assert.deepEqual(kept.map((url) => url.slice(site.url().length)).sort(), files.sort());
         assert.deepEqual(game.errors, []);
     } finally {
