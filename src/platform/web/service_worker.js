@@ -52,10 +52,11 @@ async function keepFiles() {
 }
 
 // A cache that went (the browser or the player cleared it) is filled again once, for every file
-// asked for meanwhile.
+// asked for meanwhile. Should that fail (no network, or a newer build on the host), the files go
+// to the network until the worker is started again, rather than each asking for them all again.
 let filling = null;
 function fillAgain() {
-  filling ??= keepFiles().finally(() => { filling = null; });
+  filling ??= keepFiles().then(() => { filling = null; });
   return filling;
 }
 
