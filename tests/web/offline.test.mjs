@@ -215,9 +215,11 @@ test('a new build on the host plays, whole, from the reload after the page offer
         const files = workerFiles(site.folder());
         buildAgain(site.folder());
         await offered(game);
-        // Offered, not taken: the game goes on as it was.
-        assert.equal((await game.element('#update')).text.trim(), 'A new version is ready. Reload');
+        // Offered, not taken: the game goes on as it was, and Later takes the offer away.
+        assert.equal((await game.element('#update')).text.trim(), 'A new version is ready. Reload Later');
         await playsAKey(game);
+        await game.click('#later');
+        assert.equal((await game.element('#update')).visible, false, 'Later left the offer');
 
         await reload(game);
         assert.deepEqual(await buildsLoaded(game), { page: 'second', script: 'second', program: 'second' });
