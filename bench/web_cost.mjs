@@ -12,7 +12,10 @@
 // shown): its distance from the floor at rest, how soon a touch on a button shows on the canvas,
 // how many columns a slow tap of 200 ms on a button moves the piece, and the first frame on a
 // slow connection (1.6 Mbit/s, 150 ms of latency), at a first visit and at a second one, which
-// the page's worker serves from what it keeps. Prints each figure beside its target.
+// the page's worker serves from what it keeps; and the bytes the project's server sends for a
+// first visit (the page, its program, its worker and every file the worker then keeps), counted
+// by a proxy in front of it, with the build's compressed copies beside the files and with the
+// originals alone. Prints each figure beside its target.
 //   node bench/web_cost.mjs PAGE_FOLDER [--engine chromium|firefox|webkit|all] [--seconds S] [--presses N] [--rounds R] [--against FOLDER]
 //   (defaults: all, 10 s, 100, 5)
 // bench/web_cost builds the page and runs this. --against takes the page folder of another build
@@ -30,8 +33,10 @@
 // every few milliseconds would change every frame too, but it slows the page's timers and makes
 // its frames longer.) Firefox ESR and WebKitGTK count the page's clock in whole milliseconds, so
 // their frame lengths are whole numbers.
+import { execFileSync } from 'node:child_process';
 import { createHash } from 'node:crypto';
-import { cpSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { cpSync, existsSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { connect, createServer as createNetServer } from 'node:net';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -64,6 +69,8 @@ if (!folder || !(seconds >= 10) || !(presses >= 10) || !(Number.isInteger(rounds
 
 // The pages the game's rest is read against, beside this file.
 const REST_PAGES = path.join(path.dirname(fileURLToPath(import.meta.url)), 'rest_pages');
+// The build's step that compresses the page's files.
+const COMPRESS_PAGE = path.join(path.dirname(fileURLToPath(import.meta.url)), '../cmake/compress_page.mjs');
 // The game's distance from the floor at rest that it should keep within, in points of a core.
 const FLOOR_TARGET_POINTS = 0.5;
 
@@ -255,6 +262,12 @@ function clockStep() {
     return Math.round(step * 1000) / 1000;
 }
 
+// The build's compressed copies of the files given, made again where the folder has them.
+function compressAgain(folder, files) {
+    const compressed = files.filter((file) => existsSync(path.join(folder, `${file}.gz`)));
+    if (compressed.length > 0) execFileSync(process.execPath, [COMPRESS_PAGE, folder, ...compressed]);
+}
+
 // A copy of a page folder whose index.html runs watchFrames before the page's own scripts.
 function watchedCopy(folder) {
     const copy = mkdtempSync(path.join(tmpdir(), 'plonko-web-cost-'));
@@ -270,6 +283,8 @@ function watchedCopy(folder) {
     const workerSource = readFileSync(worker, 'utf8');
     if (!workerSource.includes(sha256(html))) throw new Error(`${folder}/service_worker.js does not list index.html's SHA-256`);
     writeFileSync(worker, workerSource.replace(sha256(html), sha256(watched)));
+    // And its compressed copies are made again, of the page and the worker as they now are.
+    compressAgain(copy, ['index.html', 'service_worker.js']);
     return copy;
 }
 
@@ -445,6 +460,68 @@ async function measureVisits(figures, server, browser) {
     await within(LIMIT.step, 'the context to close', context.close());
 }
 
+// --- the bytes of a first visit -------------------------------------------------------------------
+
+// A proxy in front of the server that counts the bytes the server sends through it, and tells the
+// Accept-Encoding that the browser asked with.
+async function countingProxy(serverUrl) {
+    const { hostname, port } = new URL(serverUrl);
+    const counted = { bytes: 0, accepts: new Set() };
+    const open = new Set();
+    const proxy = createNetServer((client) => {
+        const upstream = connect({ host: hostname, port: Number(port) });
+        for (const socket of [client, upstream]) {
+            open.add(socket);
+            socket.on('close', () => open.delete(socket));
+        }
+        client.on('data', (chunk) => {
+            for (const [, accepts] of chunk.toString('latin1').matchAll(/^accept-encoding: *(.*?)\r$/gim)) counted.accepts.add(accepts);
+        });
+        upstream.on('data', (chunk) => { counted.bytes += chunk.length; });
+        client.pipe(upstream).pipe(client);
+        client.on('error', () => upstream.destroy());
+        upstream.on('error', () => client.destroy());
+    });
+    await new Promise((resolve) => proxy.listen(0, '127.0.0.1', resolve));
+    return {
+        url: `http://127.0.0.1:${proxy.address().port}/`,
+        counted,
+        close: () => new Promise((resolve) => {
+            proxy.close(resolve);
+            for (const socket of open) socket.destroy();
+        }),
+    };
+}
+
+// The bytes the project's server sends for a first visit (the page, its program, the worker, and
+// every file the worker then keeps), with the build's compressed copies beside the files and
+// with the originals alone, as a host that serves only them.
+async function measureFirstVisitBytes(figures, browser) {
+    const whole = mkdtempSync(path.join(tmpdir(), 'plonko-web-cost-whole-'));
+    cpSync(folder, whole, { recursive: true, filter: (file) => !/[.](gz|br)$/.test(file) });
+    try {
+        figures.firstVisitBytes = {};
+        for (const [name, served] of [['compressed', folder], ['whole', whole]]) {
+            const server = await startServer(served);
+            const proxy = await countingProxy(server.url);
+            const context = await within(LIMIT.step, 'a browser context', browser.newContext());
+            try {
+                const page = await within(LIMIT.step, 'a page', context.newPage());
+                await within(LIMIT.pageLoad, `the page to load from ${proxy.url}`, page.goto(proxy.url));
+                await within(LIMIT.pageLoad, 'the page\'s worker to keep its files', page.evaluate(workerReady));
+                await sleep(1000);  // anything still on its way
+                figures.firstVisitBytes[name] = { bytes: proxy.counted.bytes, accepts: [...proxy.counted.accepts].join(' | ') };
+            } finally {
+                await context.close();
+                await proxy.close();
+                await server.stop();
+            }
+        }
+    } finally {
+        rmSync(whole, { recursive: true, force: true });
+    }
+}
+
 // --- figures ------------------------------------------------------------------------------------
 
 const sorted = (values) => [...values].sort((a, b) => a - b);
@@ -514,7 +591,7 @@ function restLines(what, rest, ready) {
     }
 }
 
-function report(name, { version, clockStepMs, workerReady: ready, rest, gameAgain, gamepad, gamepadReads, firstFrameMs, lengths, presses: pressed, phone: phoneRest, phoneWorkerReady, touches, slowTaps, firstVisitMs, secondVisitMs, secondVisitServed }) {
+function report(name, { version, clockStepMs, workerReady: ready, rest, gameAgain, gamepad, gamepadReads, firstFrameMs, lengths, presses: pressed, phone: phoneRest, phoneWorkerReady, touches, slowTaps, firstVisitMs, secondVisitMs, secondVisitServed, firstVisitBytes }) {
     console.log('');
     console.log(`${name}${version ? ` ${version}` : ''}`);
     if (rest) restLines('the browser', rest, ready);
@@ -548,6 +625,11 @@ function report(name, { version, clockStepMs, workerReady: ready, rest, gameAgai
     if (secondVisitMs !== undefined) {
         line('  second visit, from the worker\'s cache', secondVisitMs, 'ms',
             `target at most 300 ms${secondVisitServed ? '' : ' (the worker served nothing!)'}`);
+    }
+    if (firstVisitBytes?.compressed && firstVisitBytes?.whole) {
+        const { compressed, whole } = firstVisitBytes;
+        line('first visit, bytes the project\'s server sent', compressed.bytes / 1000, 'KB',
+            `(${(100 * compressed.bytes / whole.bytes).toFixed(0)} % of the ${(whole.bytes / 1000).toFixed(1)} KB of the originals alone; the browser asked for ${compressed.accepts})`);
     }
 }
 
@@ -619,6 +701,7 @@ async function measure(name, figures, server, pages, other) {
         if (name === 'chromium') {
             await measurePhone(figures, server, pages, engine);
             await measureVisits(figures, server, engine.browser);
+            await measureFirstVisitBytes(figures, engine.browser);
         }
     } finally {
         await within(LIMIT.step * 4, 'the browser to close', engine.close());

@@ -17,17 +17,22 @@ ExternalProject_Add(plonko_host_icon_painter
   BUILD_ALWAYS ON
   BUILD_BYPRODUCTS ${plonko_host_painter_folder}/plonko_icon_painter)
 
-# plonko_add_web_app(TARGET FOLDER): the manifest and the icons into the page folder with the
-# target, and, each time the target is linked, the worker with the names and SHA-256 of every
-# file of the folder (the target links again whenever one of them changes).
+# plonko_add_web_app(TARGET FOLDER FILES...): the manifest and the icons into the page folder with
+# the target, and, each time the target is linked, the worker with the names and SHA-256 of the
+# page's files (the FILES that the target makes there, then the manifest and the icons; the
+# target links again whenever one of them changes). Whatever else lies in the folder is not
+# the page's, and no worker keeps it.
 function(plonko_add_web_app target page_folder)
+  set(page_files ${ARGN} plonko.webmanifest)
   set(painted ${CMAKE_CURRENT_BINARY_DIR}/painted_icons)
   set(painted_files)
   set(icon_files)
   foreach(size IN LISTS PLONKO_WEB_ICON_SIZES)
     list(APPEND painted_files ${painted}/${size}x${size}/apps/plonko.png)
     list(APPEND icon_files ${page_folder}/icon-${size}.png)
+    list(APPEND page_files icon-${size}.png)
   endforeach()
+  list(JOIN page_files "," listed_files)
   add_custom_command(
     OUTPUT ${painted_files}
     COMMAND ${plonko_host_painter_folder}/plonko_icon_painter ${painted} ${PLONKO_WEB_ICON_SIZES}
@@ -49,9 +54,21 @@ function(plonko_add_web_app target page_folder)
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS
     ${page_folder}/index.html ${page_folder}/plonko.webmanifest ${icon_files} ${PLONKO_WEB_APP_SOURCES}/service_worker.js)
   add_custom_command(TARGET ${target} POST_BUILD
-    COMMAND ${CMAKE_COMMAND} -DFOLDER=${page_folder} -DTEMPLATE=${PLONKO_WEB_APP_SOURCES}/service_worker.js
-            -P ${PROJECT_SOURCE_DIR}/cmake/web_app_worker.cmake
+    COMMAND ${CMAKE_COMMAND} -DFOLDER=${page_folder} -DFILES=${listed_files}
+            -DTEMPLATE=${PLONKO_WEB_APP_SOURCES}/service_worker.js -P ${PROJECT_SOURCE_DIR}/cmake/web_app_worker.cmake
     BYPRODUCTS ${page_folder}/service_worker.js
     COMMENT "Naming the web app's worker by the page's content"
+    VERBATIM)
+  # The text among them, the worker too, compressed beside the originals (the icons are already).
+  set(compressed ${page_files} service_worker.js)
+  list(FILTER compressed EXCLUDE REGEX "[.]png$")
+  set(compressed_outputs)
+  foreach(file IN LISTS compressed)
+    list(APPEND compressed_outputs ${page_folder}/${file}.gz ${page_folder}/${file}.br)
+  endforeach()
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND ${PLONKO_NODE} ${PROJECT_SOURCE_DIR}/cmake/compress_page.mjs ${page_folder} ${compressed}
+    BYPRODUCTS ${compressed_outputs}
+    COMMENT "Compressing the page's files for the hosts that serve them so"
     VERBATIM)
 endfunction()

@@ -1,15 +1,15 @@
-# cmake -DFOLDER=PAGE -DTEMPLATE=service_worker.js -P web_app_worker.cmake: writes
-# PAGE/service_worker.js from the template, with every other file of the page folder and its
-# SHA-256, and the build's name: the first 16 digits of the SHA-256 of that list. A build that
-# changes any file of the folder thus has a worker of its own, with a cache of its own.
-file(GLOB files RELATIVE ${FOLDER} ${FOLDER}/*)
-list(REMOVE_ITEM files service_worker.js)
+# cmake -DFOLDER=PAGE -DFILES=NAME,NAME,... -DTEMPLATE=service_worker.js -P web_app_worker.cmake:
+# writes PAGE/service_worker.js from the template, with the page's files that FILES names and
+# their SHA-256, and the build's name: the first 16 digits of the SHA-256 of that list. A build
+# that changes any of them thus has a worker of its own, with a cache of its own; any other
+# file of the folder is none of the worker's.
+string(REPLACE "," ";" files "${FILES}")
 list(SORT files)
 set(listed "")
 set(entries "")
 foreach(file IN LISTS files)
-  if(IS_DIRECTORY ${FOLDER}/${file})
-    continue()
+  if(NOT EXISTS ${FOLDER}/${file} OR IS_DIRECTORY ${FOLDER}/${file})
+    message(FATAL_ERROR "the page has no file ${file} in ${FOLDER}")
   endif()
   file(SHA256 ${FOLDER}/${file} digest)
   string(APPEND listed "${file} ${digest}\n")

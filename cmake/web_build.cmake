@@ -77,6 +77,6 @@ function(plonko_add_web_page target)
     COMMAND ${CMAKE_COMMAND} -E rename ${page_folder}/plonko.js.symbols ${wait_folder}/plonko.js.symbols
     COMMENT "Checking that the functions on the stack at the page's wait are all instrumented"
     VERBATIM)
-  # The web app's files, once the page's are final (the worker lists every file of the folder).
-  plonko_add_web_app(${target} ${page_folder})  # its manifest, icons and worker
+  # The web app's files, once the page's are final (the worker lists them).
+  plonko_add_web_app(${target} ${page_folder} index.html plonko.js plonko.wasm)  # its manifest, icons and worker
 endfunction()

@@ -4,7 +4,9 @@
 // "serving http://127.0.0.1:PORT/". It ends on SIGTERM or SIGINT, by that signal.
 // Only files inside the folder are served: a path that leaves it (through a symbolic link as
 // well), holds a NUL or a backslash, or cannot be decoded is refused, and so is any method but
-// GET and HEAD.
+// GET and HEAD. A file with a compressed copy beside it (FILE.br, FILE.gz, as the web build
+// writes them) is sent as that copy to a browser that takes its encoding, and whole to any other.
+// Each answer has a tag of what it sent, and a request that has it already is answered 304.
 import { createReadStream, realpathSync, statSync } from 'node:fs';
 import { createServer } from 'node:http';
 import path from 'node:path';
@@ -60,8 +62,72 @@ function fileFor(requestUrl) {
     } catch {
         return { missing: true };
     }
-    if (real !== root && !real.startsWith(root + path.sep)) return null;
+    if (!inside(real)) return null;
     return { file: real };
+}
+
+function inside(real) {
+    return real === root || real.startsWith(root + path.sep);
+}
+
+// The compressed copies a file may have beside it, by the encoding that a browser asks for; where
+// it takes both alike, the first, the smaller.
+const ENCODINGS = [{ coding: 'br', extension: '.br' }, { coding: 'gzip', extension: '.gz' }];
+
+// How much an Accept-Encoding header takes a coding: its q, 0 where it refuses it or names
+// neither it nor "*".
+function takes(header, coding) {
+    const weights = new Map();
+    for (const part of (header ?? '').toLowerCase().split(',')) {
+        const [name, ...parameters] = part.split(';').map((field) => field.trim());
+        if (!name) continue;
+        const q = parameters.find((parameter) => parameter.startsWith('q='));
+        const weight = q === undefined ? 1 : Number(q.slice(2));
+        weights.set(name, Number.isFinite(weight) ? weight : 0);
+    }
+    return weights.get(coding) ?? weights.get('*') ?? 0;
+}
+
+// The file's compressed copies inside the folder, each with its size.
+function compressedCopies(file) {
+    const copies = [];
+    for (const { coding, extension } of ENCODINGS) {
+        try {
+            const real = realpathSync(file + extension);
+            const stats = statSync(real);
+            if (inside(real) && stats.isFile()) copies.push({ coding, file: real, stats });
+        } catch {
+            // none
+        }
+    }
+    return copies;
+}
+
+// What to send for the file: the compressed copy the request takes most, else the file itself.
+function representation(request, file, stats) {
+    const copies = compressedCopies(file);
+    let chosen = { file, stats };
+    let weight = 0;
+    for (const copy of copies) {
+        const taken = takes(request.headers['accept-encoding'], copy.coding);
+        if (taken > weight) {
+            chosen = copy;
+            weight = taken;
+        }
+    }
+    return { ...chosen, varies: copies.length > 0, tag: tagOf(chosen) };
+}
+
+// A tag that changes whenever what is sent does (its size, its time, its encoding): a browser that
+// has it already (the worker asks for each file again just after the page has) is answered 304.
+function tagOf({ stats, coding }) {
+    return `"${stats.size.toString(16)}-${Math.floor(stats.mtimeMs).toString(16)}${coding ? `-${coding}` : ''}"`;
+}
+
+function hasTag(request, tag) {
+    const wanted = request.headers['if-none-match'];
+    if (wanted === undefined) return false;
+    return wanted.trim() === '*' || wanted.split(',').some((one) => one.trim().replace(/^W\//, '') === tag);
 }
 
 function answer(response, status, text) {
@@ -90,16 +156,28 @@ const server = createServer((request, response) => {
         answer(response, 404, 'not found\n');
         return;
     }
+    const sent = representation(request, found.file, stats);
+    const headers = {
+        'Cache-Control': 'no-cache',
+        ETag: sent.tag,
+        ...(sent.varies ? { Vary: 'Accept-Encoding' } : {}),
+    };
+    if (hasTag(request, sent.tag)) {
+        response.writeHead(304, headers);
+        response.end();
+        return;
+    }
     response.writeHead(200, {
         'Content-Type': TYPES[path.extname(found.file).toLowerCase()] ?? 'application/octet-stream',
-        'Content-Length': stats.size,
-        'Cache-Control': 'no-cache',
+        'Content-Length': sent.stats.size,
+        ...(sent.coding ? { 'Content-Encoding': sent.coding } : {}),
+        ...headers,
     });
     if (request.method === 'HEAD') {
         response.end();
         return;
     }
-    createReadStream(found.file)
+    createReadStream(sent.file)
         .on('error', () => response.destroy())
         .pipe(response);
 });

@@ -1,7 +1,9 @@
 // The static server that `scripts/play --web` runs and these tests use: it serves the files of its
 // folder, .wasm as application/wasm, refuses a path that would leave the folder, however it is
 // written (a link inside it included), answers only GET and HEAD, listens on 127.0.0.1 alone,
-// and ends by the signal that stops it, so that whatever runs it sees that it was stopped.
+// and ends by the signal that stops it, so that whatever runs it sees that it was stopped. A file
+// with compressed copies beside it goes as the copy a browser takes, and whole to any other; a
+// request that has what it would send already is answered 304.
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { mkdtemp, mkdir, rm, symlink, writeFile } from 'node:fs/promises';
@@ -10,6 +12,7 @@ import { request } from 'node:http';
 import { networkInterfaces, tmpdir } from 'node:os';
 import path from 'node:path';
 import test from 'node:test';
+import { brotliCompressSync, brotliDecompressSync, gunzipSync, gzipSync } from 'node:zlib';
 
 import { startServer } from '../../scripts/lib/static_server.mjs';
 
@@ -32,10 +35,10 @@ async function makeSite() {
 }
 
 // The path goes out as written: a URL would resolve its ".." before sending it.
-function send(url, rawPath, method = 'GET') {
+function send(url, rawPath, method = 'GET', headers = {}) {
     const { hostname, port } = new URL(url);
     return new Promise((resolve, reject) => {
-        request({ hostname, port, path: rawPath, method }, (response) => {
+        request({ hostname, port, path: rawPath, method, headers }, (response) => {
             const chunks = [];
             response.on('data', (chunk) => chunks.push(chunk));
             response.on('end', () => resolve({ status: response.statusCode, headers: response.headers,
@@ -79,6 +82,101 @@ test('serves the folder\'s files and nothing outside it', async () => {
             if (expected.allow) assert.equal(answer.headers.allow, expected.allow, what);
             assert.ok(!answer.body.includes('not to be served'), `${what} gave out the file outside`);
         }
+    } finally {
+        await server.stop();
+        await rm(outside, { recursive: true, force: true });
+    }
+});
+
+test('sends a file compressed where the request takes the encoding, whole where not', async () => {
+    const { outside, site } = await makeSite();
+    // The wasm with both copies beside it, the page with none, the manifest with a "copy" that
+    // is a link out of the folder.
+    await writeFile(path.join(site, 'plonko.wasm.gz'), gzipSync(WASM));
+    await writeFile(path.join(site, 'plonko.wasm.br'), brotliCompressSync(WASM));
+    await symlink('../secret.txt', path.join(site, 'plonko.webmanifest.gz'));
+    const server = await startServer(site);
+    try {
+        const decode = { gzip: gunzipSync, br: brotliDecompressSync, none: (body) => body };
+        const CASES = [
+            { path: '/plonko.wasm', accepts: undefined, sent: 'none' },
+            { path: '/plonko.wasm', accepts: 'gzip', sent: 'gzip' },
+            { path: '/plonko.wasm', accepts: 'gzip, deflate, br', sent: 'br' },
+            { path: '/plonko.wasm', accepts: 'br;q=0, gzip', sent: 'gzip' },
+            { path: '/plonko.wasm', accepts: 'gzip;q=0', sent: 'none' },
+            { path: '/plonko.wasm', accepts: 'GZIP;q=0.5, br;q=0.4', sent: 'gzip' },
+            { path: '/plonko.wasm', accepts: '*', sent: 'br' },
+            { path: '/plonko.wasm', accepts: '*;q=0', sent: 'none' },
+            { path: '/plonko.wasm', accepts: 'identity', sent: 'none' },
+            { path: '/plonko.wasm', accepts: 'deflate', sent: 'none' },
+            { path: '/plonko.wasm', accepts: 'gzip', method: 'HEAD', sent: 'gzip' },
+            { path: '/sub/same.wasm', accepts: 'gzip', sent: 'gzip' },  // the copies beside the file it links to
+            { path: '/index.html', accepts: 'gzip, br', sent: 'none', varies: false },
+            { path: '/plonko.webmanifest', accepts: 'gzip', sent: 'none', varies: false },  // its copy leads out
+        ];
+        for (const { path: wanted, accepts, method = 'GET', sent, varies = true } of CASES) {
+            const what = `${method} ${wanted} (Accept-Encoding: ${accepts})`;
+            const answer = await send(server.url, wanted, method, accepts === undefined ? {} : { 'Accept-Encoding': accepts });
+            assert.equal(answer.status, 200, what);
+            assert.equal(answer.headers['content-encoding'], sent === 'none' ? undefined : sent, what);
+            assert.equal(answer.headers.vary, varies ? 'Accept-Encoding' : undefined, what);
+            if (wanted.endsWith('.wasm')) {
+                assert.equal(answer.headers['content-type'], 'application/wasm', what);
+                const length = Number(answer.headers['content-length']);
+                if (method === 'HEAD') {
+                    assert.equal(answer.body.length, 0, what);
+                    assert.equal(length, gzipSync(WASM).length, what);
+                } else {
+                    assert.equal(length, answer.body.length, what);
+                    assert.deepEqual(decode[sent](answer.body), WASM, what);
+                }
+            }
+            assert.ok(!answer.body.includes('not to be served'), `${what} gave out the file outside`);
+        }
+        // A copy asked for by its own name is a file like any other.
+        const copy = await send(server.url, '/plonko.wasm.gz', 'GET', { 'Accept-Encoding': 'gzip' });
+        assert.equal(copy.headers['content-encoding'], undefined);
+        assert.deepEqual(copy.body, gzipSync(WASM));
+    } finally {
+        await server.stop();
+        await rm(outside, { recursive: true, force: true });
+    }
+});
+
+test('answers 304 to a request that has what it would send, and only then', async () => {
+    const { outside, site } = await makeSite();
+    await writeFile(path.join(site, 'plonko.wasm.gz'), gzipSync(WASM));
+    const server = await startServer(site);
+    try {
+        const get = (headers, method = 'GET') => send(server.url, '/plonko.wasm', method, headers);
+        const gzipped = await get({ 'Accept-Encoding': 'gzip' });
+        const whole = await get({});
+        const tag = gzipped.headers.etag;
+        assert.ok(tag && whole.headers.etag && tag !== whole.headers.etag, `the tags: ${tag}, ${whole.headers.etag}`);
+        const CASES = [
+            { what: 'the tag', headers: { 'Accept-Encoding': 'gzip', 'If-None-Match': tag }, status: 304 },
+            { what: 'the tag, weak', headers: { 'Accept-Encoding': 'gzip', 'If-None-Match': `W/${tag}` }, status: 304 },
+            { what: 'the tag among others', headers: { 'Accept-Encoding': 'gzip', 'If-None-Match': `"other", ${tag}` }, status: 304 },
+            { what: 'the tag, HEAD', headers: { 'Accept-Encoding': 'gzip', 'If-None-Match': tag }, method: 'HEAD', status: 304 },
+            { what: 'the compressed copy\'s tag, asking for it whole', headers: { 'If-None-Match': tag }, status: 200, body: WASM },
+            { what: 'another tag', headers: { 'Accept-Encoding': 'gzip', 'If-None-Match': '"other"' }, status: 200, body: gzipSync(WASM) },
+        ];
+        for (const { what, headers, method, status, body } of CASES) {
+            const answer = await get(headers, method);
+            assert.equal(answer.status, status, what);
+            if (status === 304) {
+                assert.equal(answer.body.length, 0, what);
+                assert.equal(answer.headers.etag, tag, what);
+                assert.equal(answer.headers.vary, 'Accept-Encoding', what);
+            }
+            if (body) assert.deepEqual(answer.body, body, what);
+        }
+        // A new build's file has another tag: the old one gets it whole.
+        const newer = Buffer.concat([WASM, Buffer.from([0, 1, 0])]);
+        await writeFile(path.join(site, 'plonko.wasm'), newer);
+        const changed = await get({ 'If-None-Match': whole.headers.etag });
+        assert.equal(changed.status, 200);
+        assert.deepEqual(changed.body, newer);
     } finally {
         await server.stop();
         await rm(outside, { recursive: true, force: true });

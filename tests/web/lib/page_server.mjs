@@ -7,7 +7,8 @@
 //    then the test's own (pretendVisibility, drivenClock, ...);
 //  - answers the paths the test answers itself (a missing or damaged plonko.wasm, a page titled
 //    otherwise, a program held back, a page sent in two parts);
-//  - hands every other request to the static server as it came.
+//  - hands every other request to the static server as it came, but for its Accept-Encoding and
+//    If-None-Match: what the visit's server sends, it sends whole and anew.
 import { request as httpRequest, createServer } from 'node:http';
 import { setTimeout as sleep } from 'node:timers/promises';
 
@@ -23,6 +24,10 @@ const isPage = (pathname) => pathname === '/' || pathname === '/index.html';
 function scriptOf({ fn, arg }) {
     const source = `(${fn.toString()})(${JSON.stringify(arg) ?? 'undefined'});`;
     return `<script>${source.replace(/<\/script/gi, '<\\/script')}</script>`;
+}
+
+function without(headers, names) {
+    return Object.fromEntries(Object.entries(headers).filter(([header]) => !names.includes(header.toLowerCase())));
 }
 
 // The whole of a request's body.
@@ -65,7 +70,9 @@ class Visit {
         return new Promise((resolve, reject) => {
             const upstream = httpRequest({
                 host: this.staticUrl.hostname, port: this.staticUrl.port, method: request.method, path: request.url,
-                headers: { ...request.headers, host: this.staticUrl.host },
+                // Asked for whole and anew: the visit's server rewrites what it sends, and sends
+                // it whole.
+                headers: { ...without(request.headers, ['accept-encoding', 'if-none-match']), host: this.staticUrl.host },
             }, async (response) => {
                 try {
                     resolve({ status: response.statusCode, headers: response.headers, body: await bodyOf(response) });
