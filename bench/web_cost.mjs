@@ -4,8 +4,9 @@
 // floor page beside this file (rest_pages/floor.html: only what the game's frame loop must do at
 // rest) and with a blank page, the three loaded in turn in the same tab, round after round, so
 // that whatever else the machine does falls on all three alike; the game's cost at rest is its
-// distance from the floor, the median over the rounds; then the game with a made-up gamepad
-// connected, which the page reads once a frame. Then frames a second and the spread of
+// distance from the floor, the median over the rounds; then the game without a gamepad and with a
+// made-up one connected, which the page reads once a frame, in turn, round after round. Then
+// frames a second and the spread of
 // frame lengths while the piece moves; how soon a key shows on the canvas; the time from
 // navigation to the first frame; and, once, the gzipped size of the program. Then, in Chromium
 // alone, the phone's page (touch, 390 x 844 at a device pixel ratio of 3, the touch buttons
@@ -16,11 +17,14 @@
 // first visit (the page, its program, its worker and every file the worker then keeps), counted
 // by a proxy in front of it, with the build's compressed copies beside the files and with the
 // originals alone. Prints each figure beside its target.
-//   node bench/web_cost.mjs PAGE_FOLDER [--engine chromium|firefox|webkit|all] [--seconds S] [--presses N] [--rounds R] [--against FOLDER]
+//   node bench/web_cost.mjs PAGE_FOLDER [--engine chromium|firefox|webkit|all] [--seconds S] [--presses N] [--rounds R] [--against FOLDER] [--only gamepad|gamepad-ways]
 //   (defaults: all, 10 s, 100, 5)
 // bench/web_cost builds the page and runs this. --against takes the page folder of another build
 // into each round too, beside the game, so that a change is measured against the build before it
-// in the same run.
+// in the same run. --only gamepad measures only the game without and with a gamepad, round after
+// round; --only gamepad-ways only the floor beside the floor with each way a page can wait for a
+// gamepad (rest_pages/floor.html), none connected, round after round: what each costs the browser
+// at rest, its busiest threads showing where.
 //
 // The floor and blank pages are served from a server of their own, on another origin than the
 // game's, so that the game's worker never sees them.
@@ -48,7 +52,7 @@ import { startServer } from '../scripts/lib/static_server.mjs';
 import { watchFrames } from '../scripts/lib/frame_sweep.mjs';
 import { madeUpGamepads } from '../tests/web/lib/made_up_gamepads.mjs';
 
-const usage = 'usage: node bench/web_cost.mjs PAGE_FOLDER [--engine chromium|firefox|webkit|all] [--seconds S] [--presses N] [--rounds R] [--against FOLDER]';
+const usage = 'usage: node bench/web_cost.mjs PAGE_FOLDER [--engine chromium|firefox|webkit|all] [--seconds S] [--presses N] [--rounds R] [--against FOLDER] [--only gamepad|gamepad-ways]';
 const argv = process.argv.slice(2);
 const folder = argv[0];
 const option = (name, fallback) => {
@@ -61,8 +65,9 @@ const rounds = Number(option('--rounds', 5));
 const against = option('--against', null);
 const engineChoice = option('--engine', 'all');
 const engines = engineChoice === 'all' ? ENGINES : [engineChoice];
+const only = option('--only', 'all');
 if (!folder || !(seconds >= 10) || !(presses >= 10) || !(Number.isInteger(rounds) && rounds >= 1)
-    || !engines.every((name) => ENGINES.includes(name))) {
+    || !engines.every((name) => ENGINES.includes(name)) || !['all', 'gamepad', 'gamepad-ways'].includes(only)) {
     console.error(`${usage}\n(at least 10 s at rest, 10 presses and 1 round)`);
     process.exit(2);
 }
@@ -79,8 +84,10 @@ const FRAME_MS = 1000 / 30;
 // the first 8 s or so (1 to 2 points more in Chromium); a browser just started, for longer.
 const SETTLE_MS = 10_000;
 const STARTED_SETTLE_MS = 15_000;
-// After a gamepad is plugged in, before the rest with it is measured.
+// After a script run in the page (a gamepad plugged in or out), before the rest is measured.
 const GAMEPAD_SETTLE_MS = 3_000;
+// The ways of waiting for a gamepad that the floor page takes (?gamepads=WAY).
+const GAMEPAD_WAYS = ['listen', 'ask', 'listen-a-second', 'ask-listen-a-second'];
 
 // --- the browser's share of a core, from /proc --------------------------------------------------
 
@@ -306,7 +313,9 @@ async function firstFrame(tab, what) {
 const REST_ORDER = against ? ['game', 'against', 'floor', 'blank'] : ['game', 'floor', 'blank'];
 
 function restUrls(server, pages, other) {
-    return { game: server.url, against: other?.url, floor: `${pages.url}floor.html`, blank: `${pages.url}blank.html` };
+    const urls = { game: server.url, against: other?.url, floor: `${pages.url}floor.html`, blank: `${pages.url}blank.html` };
+    for (const way of GAMEPAD_WAYS) urls[`floor, ${way}`] = `${pages.url}floor.html?gamepads=${way}`;
+    return urls;
 }
 
 // Each page's share of a core at rest in each round, into rest by page, in the order of the
@@ -325,6 +334,32 @@ async function restRounds(engine, order, load, framesSoFar, rest) {
             if (game) share.frames = await within(LIMIT.step, 'the frames so far', framesSoFar()) - framesBefore;
             rest[page].push(share);
         }
+    }
+}
+
+// The game's page at rest with no gamepad and with a made-up one connected (the tests' own, which
+// the page then reads once a frame, nobody pressing it), in turn, round after round, into
+// figures.gamepadRounds: { without, with } as shareOfACore's, and the reads of each stretch with
+// one. The page's Gamepad API is replaced first, and each stretch follows a script run in the
+// page by as long: Firefox ESR's share grows by a few points for a while after the driver has
+// run a script in the page, whatever the script, and so it falls on both alike.
+async function gamepadRounds(engine, tab, load, figures) {
+    const runInPage = (what, source) => within(LIMIT.step, what, tab.evaluate((text) => { (0, eval)(text); }, source));
+    const reads = () => within(LIMIT.step, 'the reads so far', tab.evaluate(() => window.gamepadReads));
+    await load('game');
+    await sleep(SETTLE_MS);
+    await runInPage('the made-up gamepads put in place', `(${madeUpGamepads})();`);
+    const rest = { without: [], with: [], reads: [] };
+    figures.gamepadRounds = rest;
+    for (let round = 0; round < rounds; ++round) {
+        await sleep(GAMEPAD_SETTLE_MS);
+        rest.without.push(await shareOfACore(engine));
+        await runInPage('a made-up gamepad plugged in', 'window.plugGamepad(0);');
+        await sleep(GAMEPAD_SETTLE_MS);
+        const before = await reads();
+        rest.with.push(await shareOfACore(engine));
+        rest.reads.push(await reads() - before);
+        await runInPage('the gamepad unplugged', 'window.unplugGamepad(0);');
     }
 }
 
@@ -559,27 +594,30 @@ function latencyLines(name, { latencies, missed }) {
 // of process of its median round; then the game's distance from the floor, round by round (each
 // round's game beside the floor of the same round), and its median.
 const PAGE_NAMES = { blank: 'a blank page', floor: 'the floor page', against: 'the other build', game: 'the game' };
+const listed = (values) => values.map((value) => value.toFixed(2)).join(' ');
+// The share of the median round, and its kinds of process and busiest threads.
+function shareLines(name, shares) {
+    const percents = shares.map(({ percent }) => percent);
+    const middle = [...shares].sort((a, b) => a.percent - b.percent)[Math.floor(shares.length / 2)];
+    line(name, median(percents), '%', `(rounds: ${listed(percents)})`);
+    line('', `(${middle.processes} processes: ${middle.kinds})`, '', '');
+    line('', `(busiest threads: ${middle.threads})`, '', '');
+}
+// Each round's share less the same round's other.
+const paired = (shares, others) => shares.slice(0, Math.min(shares.length, others.length))
+    .map(({ percent }, round) => percent - others[round].percent);
 
 function restLines(what, rest, ready) {
-    const percents = (page) => rest[page].map(({ percent }) => percent);
-    const listed = (values) => values.map((value) => value.toFixed(2)).join(' ');
     console.log(`${what} at rest, share of a core:`);
     for (const page of ['blank', 'floor', 'against', 'game']) {
-        if (!rest[page]?.length) continue;
-        const middle = [...rest[page]].sort((a, b) => a.percent - b.percent)[Math.floor(rest[page].length / 2)];
-        line(`  ${PAGE_NAMES[page]}`, median(percents(page)), '%', `(rounds: ${listed(percents(page))})`);
-        line('', `(${middle.processes} processes: ${middle.kinds})`, '', '');
-        line('', `(busiest threads: ${middle.threads})`, '', '');
+        if (rest[page]?.length) shareLines(`  ${PAGE_NAMES[page]}`, rest[page]);
     }
     if (rest.game?.length) {
         const frames = rest.game.map(({ frames }) => frames / seconds);
         line('  frames the game handed its canvas a second', median(frames), '', `(the floor: 2; rounds: ${listed(frames)})`);
     }
     // Each round's game beside the same round's other page.
-    const distances = (from) => {
-        const paired = Math.min(rest.game?.length ?? 0, rest[from]?.length ?? 0);
-        return rest.game.slice(0, paired).map((game, round) => game.percent - rest[from][round].percent);
-    };
+    const distances = (from) => paired(rest.game ?? [], rest[from] ?? []);
     const fromFloor = distances('floor');
     if (fromFloor.length === 0) return;
     line('  the game\'s distance from the floor', median(fromFloor), 'pts',
@@ -591,15 +629,34 @@ function restLines(what, rest, ready) {
     }
 }
 
-function report(name, { version, clockStepMs, workerReady: ready, rest, gameAgain, gamepad, gamepadReads, firstFrameMs, lengths, presses: pressed, phone: phoneRest, phoneWorkerReady, touches, slowTaps, firstVisitMs, secondVisitMs, secondVisitServed, firstVisitBytes }) {
+// The floor with each way of waiting for a gamepad, beside the floor of the same round.
+function waysLines(ways) {
+    console.log('the floor at rest, waiting for a gamepad in each way, none connected, share of a core:');
+    shareLines('  the floor page', ways.floor);
+    for (const way of GAMEPAD_WAYS) {
+        if (!ways[`floor, ${way}`]?.length) continue;
+        shareLines(`  the floor, ${way}`, ways[`floor, ${way}`]);
+        const distances = paired(ways[`floor, ${way}`], ways.floor);
+        line('    its distance from the floor', median(distances), 'pts', `(rounds: ${listed(distances)})`);
+    }
+}
+
+// The game without a gamepad and with one, round after round.
+function gamepadLines({ without, with: withOne, reads }) {
+    console.log('the game at rest, without a gamepad and with a made-up one connected, in turn, share of a core:');
+    shareLines('  without a gamepad', without);
+    shareLines('  with a gamepad connected', withOne);
+    const distances = paired(withOne, without);
+    line('  with one less without', median(distances), 'pts', `target within 0.3 points (rounds: ${listed(distances)})`);
+    line('  reads of the gamepads a second', median(reads) / seconds, '', '(one a frame: 30)');
+}
+
+function report(name, { version, clockStepMs, workerReady: ready, rest, ways, gamepadRounds: withGamepad, firstFrameMs, lengths, presses: pressed, phone: phoneRest, phoneWorkerReady, touches, slowTaps, firstVisitMs, secondVisitMs, secondVisitServed, firstVisitBytes }) {
     console.log('');
     console.log(`${name}${version ? ` ${version}` : ''}`);
     if (rest) restLines('the browser', rest, ready);
-    if (gameAgain) line('the game again, after a script run in the page', gameAgain.percent, '%', '');
-    if (gamepad) {
-        line('  then with a gamepad connected', gamepad.percent, '%',
-            `target within 0.3 points of the line before (${fixed(gamepad.percent - gameAgain.percent)}; read ${gamepadReads} times)`);
-    }
+    if (ways) waysLines(ways);
+    if (withGamepad?.with.length) gamepadLines(withGamepad);
     if (lengths) {
         const spanS = lengths.reduce((sum, length) => sum + length, 0) / 1000;
         line('frames a second', lengths.length / spanS, '', `target 29.7 to 30.3 (${lengths.length} frames)`);
@@ -653,6 +710,12 @@ async function measure(name, figures, server, pages, other) {
         const urls = restUrls(server, pages, other);
         await within(LIMIT.pageLoad, 'the blank page to load', tab.goto(urls.blank));
         await sleep(STARTED_SETTLE_MS);
+        const loadPage = (page) => within(LIMIT.pageLoad, `the ${page} page to load from ${urls[page]}`, tab.goto(urls[page]));
+        if (only === 'gamepad-ways') {
+            figures.ways = {};
+            await restRounds(engine, ['floor', ...GAMEPAD_WAYS.map((way) => `floor, ${way}`)], loadPage, null, figures.ways);
+            return;
+        }
 
         await within(LIMIT.pageLoad, `the game's page to load from ${server.url}`, tab.goto(server.url));
         await firstFrame(tab, 'the first frame handed to the canvas');
@@ -663,9 +726,13 @@ async function measure(name, figures, server, pages, other) {
         // rest is measured after that.
         figures.workerReady = await within(LIMIT.pageLoad, 'the page\'s worker to keep its files', tab.evaluate(workerReady));
         const load = async (page) => {
-            await within(LIMIT.pageLoad, `the ${page} page to load from ${urls[page]}`, tab.goto(urls[page]));
+            await loadPage(page);
             if (page === 'game' || page === 'against') await firstFrame(tab, 'the first frame handed to the canvas');
         };
+        if (only === 'gamepad') {
+            await gamepadRounds(engine, tab, load, figures);
+            return;
+        }
         if (other) {
             // Its worker, too, keeps its files at its first visit, before the rounds.
             await load('against');
@@ -674,22 +741,7 @@ async function measure(name, figures, server, pages, other) {
         figures.rest = {};
         await restRounds(engine, REST_ORDER, load, () => tab.evaluate(() => window.plonkoFrames.length), figures.rest);
 
-        // A gamepad connected, which the page reads once a frame, nobody pressing it: the page's
-        // Gamepad API replaced by a made-up one, as in the tests. Firefox ESR's share grows by
-        // a few points for a while after the driver has run a script in the page, whatever the
-        // script: so the page is measured again after a script that does nothing, and the
-        // gamepad's rest is set beside that.
-        await load('game');
-        await sleep(SETTLE_MS);
-        const runInPage = (what, source) => within(LIMIT.step, what, tab.evaluate((text) => { (0, eval)(text); }, source));
-        await runInPage('a script that does nothing', '');
-        await sleep(GAMEPAD_SETTLE_MS);
-        figures.gameAgain = await shareOfACore(engine);
-        await runInPage('a made-up gamepad plugged in', `(${madeUpGamepads})(); window.plugGamepad(0);`);
-        await sleep(GAMEPAD_SETTLE_MS);
-        figures.gamepad = await shareOfACore(engine);
-        figures.gamepadReads = await within(LIMIT.step, 'the gamepad unplugged',
-            tab.evaluate(() => { window.unplugGamepad(0); return window.gamepadReads; }));
+        await gamepadRounds(engine, tab, load, figures);
 
         // Paused, only the keys move the piece.
         await load('game');
@@ -744,7 +796,7 @@ async function main() {
         if (otherCopy) rmSync(otherCopy, { recursive: true, force: true });
         if (copy) rmSync(copy, { recursive: true, force: true });
     }
-    reportSize();
+    if (only === 'all') reportSize();
     if (failed) process.exit(1);
 }
 

@@ -14,7 +14,8 @@ PLONKO_TEST_PACKAGES=(googletest libgtest-dev libgmock-dev libxtst-dev xvfb xdot
     libgl-dev debhelper devscripts lintian appstream  # real-library build, package, software centre
     autopkgtest xauth x11-apps python3  # the package's own tests, and what they need
     reprotest diffoscope-minimal disorderfs faketime locales-all  # its reproducible build
-    sway grim wtype)  # a headless Wayland compositor, its screenshots and its virtual keyboard
+    sway grim wtype  # a headless Wayland compositor, its screenshots and its virtual keyboard
+    strace)  # which devices the game opens
 
 # Packages the browser tests need on top of those: the three browsers, Chromium, Firefox ESR
 # and WebKitGTK (its WebDriver brings its MiniBrowser; it runs under the virtual X server of
