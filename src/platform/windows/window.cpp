@@ -98,7 +98,12 @@ LRESULT CALLBACK take_message(HWND handle, UINT message, WPARAM wparam, LPARAM l
         case WM_SYSCOMMAND:
             if ((wparam & 0xFFF0) == SC_KEYMENU) return 0;  // no menu to open: Alt and F10 stay keys
             break;
-        case WM_KILLFOCUS: window->pending.push_back({.focus_lost = true, .event = {}}); return 0;
+        case WM_SETFOCUS: window->has_keyboard = true; return 0;
+        case WM_KILLFOCUS:
+            window->has_keyboard = false;
+            window->pending.push_back({.focus_lost = true, .event = {}});
+            return 0;
+        case WM_DEVICECHANGE: window->devices_changed = true; return TRUE;
         case WM_CLOSE: window->close_asked = true; return 0;
         case WM_QUERYENDSESSION: return TRUE;
         case WM_ENDSESSION:
