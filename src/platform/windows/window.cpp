@@ -159,6 +159,9 @@ std::string system_message(DWORD error) {
 bool register_class(HINSTANCE instance) {
     WNDCLASSEXW window_class{};
     window_class.cbSize = sizeof window_class;
+    // A device context of the window's own, kept from frame to frame: one made anew for each
+    // frame shown costs its making each time (under Wine, a read of the X resource files too).
+    window_class.style = CS_OWNDC;
     window_class.lpfnWndProc = take_message;
     window_class.hInstance = instance;
     window_class.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(1));
