@@ -15,12 +15,6 @@ namespace {
 
 using LostFocus = GameWindow;
 
-int leftmost_column(const Cells& cells) {
-    int column = COLUMNS;
-    for (const CellAt& cell : cells) column = std::min(column, cell.column);
-    return column;
-}
-
 TEST_F(LostFocus, LetsGoOfTheKeysHeld) {
     ASSERT_NO_FATAL_FAILURE(launch());
     ASSERT_TRUE(wait_for_screen([](const Picture& picture) { return unturned_piece(picture).has_value(); }));
