@@ -2,8 +2,8 @@
 // prefix carries a made-up XInput whose slots the test writes into a file in the game's working
 // folder (tests/windows/made_up_xinput.cpp). A gamepad plugged in while the game runs is found,
 // its pad's left held slides the piece to the wall through the game's own frames, and once it
-// is unplugged it holds nothing: a Right tapped on the keyboard then moves the piece a column,
-// which a Left still held would take back at once.
+// is unplugged it holds nothing: a Right tapped on the keyboard then moves the piece off the
+// wall for good, where a Left still held would take it back at once.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -46,15 +46,18 @@ TEST_F(MadeUpGamepads, APlugAndUnplugAndThePadsLeft) {
                               << describe(playfield_cells(*capture(), colour::GREEN));
 
     first_slot("-");  // unplugged with the pad's left held
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    tap("Right");
-    const auto moved_right = wait_for_screen([](const Picture& picture) {
-        return leftmost_column(playfield_cells(picture, colour::GREEN)) == 1;
-    });
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    const Cells after = playfield_cells(*capture(), colour::GREEN);
-    EXPECT_TRUE(moved_right && leftmost_column(after) == 1)
-        << "the unplugged gamepad still holds Left: the piece shows at " << describe(after);
+    // A Right tapped on the keyboard, again until the game has read the slot empty: then the
+    // piece stays a column off the wall, where a Left still held would take it back at once.
+    const bool off_the_wall = test_support::wait_for(
+        [this] {
+            tap("Right");
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            const auto picture = capture();
+            return picture && leftmost_column(playfield_cells(*picture, colour::GREEN)) > 0;
+        },
+        test_support::GENEROUS_WAIT, std::chrono::milliseconds(0));
+    EXPECT_TRUE(off_the_wall) << "the unplugged gamepad still holds Left: the piece shows at "
+                              << describe(playfield_cells(*capture(), colour::GREEN));
 }
 
 }  // namespace
