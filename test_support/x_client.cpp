@@ -191,6 +191,12 @@ void XClient::focus(WindowId window) const {
     XSync(connection_->display, False);
 }
 
+void XClient::focus_elsewhere() const {
+    Display* display = connection_->display;
+    XSetInputFocus(display, XDefaultRootWindow(display), RevertToPointerRoot, CurrentTime);
+    XSync(display, False);
+}
+
 unsigned char XClient::key_code(const std::string& keysym_name) const {
     const KeySym symbol = XStringToKeysym(keysym_name.c_str());
     if (symbol == NoSymbol) throw std::invalid_argument("no such key: " + keysym_name);

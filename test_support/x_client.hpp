@@ -51,6 +51,10 @@ public:
     // Moves the keyboard focus to the window.
     void focus(WindowId window) const;
 
+    // Moves the keyboard focus off every program's window, to the screen's own, as a click on
+    // the bare desktop does.
+    void focus_elsewhere() const;
+
     // Presses or releases the key with the X keysym name ("Escape", "F12", "Control_L", "p").
     void press(const std::string& keysym_name) const;
     void release(const std::string& keysym_name) const;

@@ -1,5 +1,6 @@
 #include "screen.hpp"
 
+#include <algorithm>
 #include <sstream>
 
 namespace e2e {
@@ -27,6 +28,12 @@ std::string at(int x, int y, Rgb seen, const char* expected) {
 }
 
 }  // namespace
+
+int leftmost_column(const Cells& cells) {
+    int column = COLUMNS;
+    for (const CellAt& cell : cells) column = std::min(column, cell.column);
+    return column;
+}
 
 std::string describe(const Cells& cells) {
     std::ostringstream text;

@@ -48,6 +48,9 @@ using Cells = std::set<CellAt>;
 
 std::string describe(const Cells& cells);  // "(r0,c4) (r0,c5) ..."
 
+// The leftmost column of the cells; COLUMNS for none.
+int leftmost_column(const Cells& cells);
+
 // Playfield cells whose centre shows the colour.
 Cells playfield_cells(const Picture& picture, Rgb colour);
 

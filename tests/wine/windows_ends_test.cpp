@@ -1,9 +1,10 @@
 // How the Windows version ends where Windows' ways are its own: Ctrl+C in the console it was
 // started from (a console of its own here, whose Ctrl+C the terminal's SIGINT becomes) ends it
 // with the status Windows gives a program that Ctrl+C ended, after finishing the recording in
-// progress; a second Ctrl+C ends it at once, and the recording is still a complete GIF. A
-// session's end (Wine's wineboot --end-session sends the window WM_QUERYENDSESSION and
-// WM_ENDSESSION, as Windows does at log-off) finishes the recording before the system ends the game.
+// progress; a second Ctrl+C ends it at once, before its window is closed, and the recording is
+// still a complete GIF. A session's end (Wine's wineboot --end-session sends the window
+// WM_QUERYENDSESSION and WM_ENDSESSION, as Windows does at log-off) finishes the recording
+// before the system ends the game.
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -42,14 +43,14 @@ TEST_P(ConsoleStops, CtrlCDuringARecordingEndsTheGameWithTheStatusOfCtrlCAndAWho
                   std::string::npos)
             << "the recording was not finished:\n" << out;
     }
-    // After a second Ctrl+C the status and a complete GIF are all that is checked here. Windows
-    // runs each console stop's handler on a thread of its own, so the second ends the game at
-    // once; under Wine here the second does not reach the game before its tidy-up is through
-    // (the game still says it closed its window), and the time it takes says nothing either: a
-    // busy machine stretches the tidy-up past the grace. For the same reason a single Ctrl+C's
-    // tidy-up is seen to finish the recording, not to close the window: the window's going waits
-    // 2 s on this display, which has no window manager to answer, and a busy machine may stretch
-    // it past the grace, which then ends the game as it should.
+    // A second Ctrl+C ends the game at once, before its tidy-up is through: the window's going
+    // alone waits 2 s on this display, which has no window manager to answer. A single Ctrl+C's
+    // tidy-up is seen to finish the recording, not to close the window, for the same reason: a
+    // busy machine may stretch it past the grace, which then ends the game as it should.
+    if (GetParam().size() == 2) {
+        EXPECT_EQ(out.find("INFO: window closed"), std::string::npos)
+            << "the second Ctrl+C waited for the tidy-up:\n" << out;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Presses, ConsoleStops, ::testing::Values(Stops{SIGINT}, Stops{SIGINT, SIGINT}),

@@ -2,11 +2,14 @@
 // clock is the performance counter. The wait sleeps on a high-resolution waitable timer where
 // the system has one (Windows 10 from 1803 on), and else on an ordinary one with the system's
 // timer period made one millisecond for the length of the wait; never in a busy loop. The
-// window's messages are taken while it waits, so that the window always answers.
+// window's messages are taken while it waits, so that the window always answers. Where the
+// timer wakes the program late, the last stretch is slept with the system's plain delay
+// (wake_plan.hpp).
 #include <cstdint>
 
 #include "frame_clock.hpp"
 #include "platform_hooks.hpp"
+#include "wake_plan.hpp"
 #include "window.hpp"
 #include "windows_api.hpp"
 
@@ -22,9 +25,15 @@ constexpr std::int64_t NANOSECONDS_PER_TICK = 100;  // a waitable timer's unit
 // this tool chain's headers do not name yet; older systems refuse it, and the wait falls back.
 constexpr DWORD HIGH_RESOLUTION_TIMER = 0x00000002;
 
+// The system's plain delay, in the waitable timer's units, negative for a stretch from now: the
+// call behind Sleep, which counts whole milliseconds only.
+using PlainDelay = LONG(WINAPI*)(BOOLEAN alertable, LARGE_INTEGER* interval);
+
 struct Timer {
     HANDLE handle = nullptr;
     bool high_resolution = false;
+    PlainDelay plain_delay = nullptr;
+    wake_plan::WakePlan plan;
 };
 
 Timer& timer() {
@@ -63,6 +72,12 @@ void start_clock() {
     waiting.handle = CreateWaitableTimerExW(nullptr, nullptr, HIGH_RESOLUTION_TIMER, TIMER_ALL_ACCESS);
     waiting.high_resolution = waiting.handle != nullptr;
     if (waiting.handle == nullptr) waiting.handle = CreateWaitableTimerExW(nullptr, nullptr, 0, TIMER_ALL_ACCESS);
+    if (const HMODULE system = GetModuleHandleW(L"ntdll.dll")) {
+        if (const FARPROC found = GetProcAddress(system, "NtDelayExecution")) {
+            waiting.plain_delay = reinterpret_cast<PlainDelay>(reinterpret_cast<void (*)()>(found));
+        }
+    }
+    waiting.plan.plain_delay_available = waiting.plain_delay != nullptr;
 }
 
 std::int64_t now() {
@@ -79,8 +94,13 @@ void wait_until(std::int64_t deadline) {
     if (waiting.handle == nullptr) start_clock();
     const bool coarse = !waiting.high_resolution;
     if (coarse) timeBeginPeriod(1);
-    // The timer may fire a little early on the counter's reading: sleep on for the rest.
-    for (std::int64_t left = deadline - now(); left > 0; left = deadline - now()) sleep_for(waiting, left);
+    wake_plan::wait_until(
+        waiting.plan, deadline, now, [&waiting](std::int64_t left) { sleep_for(waiting, left); },
+        [&waiting](std::int64_t left) {
+            LARGE_INTEGER interval;
+            interval.QuadPart = -((left + NANOSECONDS_PER_TICK - 1) / NANOSECONDS_PER_TICK);  // negative: from now
+            waiting.plain_delay(FALSE, &interval);
+        });
     if (coarse) timeEndPeriod(1);
 }
 

@@ -10,13 +10,18 @@
 #include "waiting_output.hpp"
 #include "window.hpp"
 #include "window_captures.hpp"
+#include "xinput_gamepads.hpp"
+#include "xinput_library.hpp"
 
 namespace platform {
 namespace {
 
-// The window the program holds between the header's calls: one window on one thread.
+// The window the program holds between the header's calls: one window on one thread, and the
+// gamepads, whose library is loaded when the game first looks for one.
 struct Desktop {
     window::Window window;
+    xinput_gamepads::Gamepads pads;
+    bool pads_library_looked_for = false;
 };
 
 Desktop& desktop() {
@@ -58,7 +63,18 @@ void close_surface() {
     state = Desktop{};
 }
 
-bool take_events(keyboard::Keyboard& keys) { return window::take_keys(desktop().window, keys); }
+bool take_events(keyboard::Keyboard& keys) {
+    Desktop& state = desktop();
+    const bool close_asked = window::take_keys(state.window, keys);
+    if (state.window.has_keyboard && !state.pads_library_looked_for) {
+        state.pads.read = xinput_library::load();
+        state.pads_library_looked_for = true;
+    }
+    if (state.window.devices_changed) xinput_gamepads::devices_changed(state.pads);
+    state.window.devices_changed = false;
+    xinput_gamepads::poll(state.pads, keys, now(), state.window.has_keyboard);
+    return close_asked;
+}
 
 bool escape_closes_surface() { return true; }
 

@@ -98,7 +98,12 @@ LRESULT CALLBACK take_message(HWND handle, UINT message, WPARAM wparam, LPARAM l
         case WM_SYSCOMMAND:
             if ((wparam & 0xFFF0) == SC_KEYMENU) return 0;  // no menu to open: Alt and F10 stay keys
             break;
-        case WM_KILLFOCUS: window->pending.push_back({.focus_lost = true, .event = {}}); return 0;
+        case WM_SETFOCUS: window->has_keyboard = true; return 0;
+        case WM_KILLFOCUS:
+            window->has_keyboard = false;
+            window->pending.push_back({.focus_lost = true, .event = {}});
+            return 0;
+        case WM_DEVICECHANGE: window->devices_changed = true; return TRUE;
         case WM_CLOSE: window->close_asked = true; return 0;
         case WM_QUERYENDSESSION: return TRUE;
         case WM_ENDSESSION:
@@ -154,6 +159,9 @@ std::string system_message(DWORD error) {
 bool register_class(HINSTANCE instance) {
     WNDCLASSEXW window_class{};
     window_class.cbSize = sizeof window_class;
+    // A device context of the window's own, kept from frame to frame: one made anew for each
+    // frame shown costs its making each time (under Wine, a read of the X resource files too).
+    window_class.style = CS_OWNDC;
     window_class.lpfnWndProc = take_message;
     window_class.hInstance = instance;
     window_class.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(1));

@@ -30,6 +30,8 @@ struct Window {
     canvas::Canvas canvas;
     std::vector<PendingKey> pending;
     bool close_asked = false;  // the close button, Alt+F4, or the session's end
+    bool has_keyboard = false;     // the keyboard's focus, from WM_SETFOCUS to WM_KILLFOCUS
+    bool devices_changed = false;  // the system said so since the last frame (WM_DEVICECHANGE)
     // The tidy-up the session's end does before the system ends the program: set by the layer.
     void (*on_session_end)() = nullptr;
 };

@@ -2,9 +2,13 @@
 // terminal's hang-up is on Linux). The system calls the handler on a thread of its own for each.
 // The first stop is noted, the event of stop_event.hpp set and a write that waits for a slow
 // reader cut short; the game then shuts down as after Escape, and ends with the status Windows
-// gives a program that Ctrl+C ended (STATUS_CONTROL_C_EXIT). The handler's thread keeps the
-// watch: when the shutdown has not called it off within the grace, it ends the process with
-// that status; a second stop ends it at once.
+// gives a program that Ctrl+C ended (STATUS_CONTROL_C_EXIT). A thread of the program's own,
+// started at the first stop, keeps the watch: when the shutdown has not called it off within the
+// grace, it ends the process with that status; a second stop ends it at once. The handler
+// returns at once after a Ctrl+C or Ctrl+Break: the system may call the handler for the next
+// stop only once it has returned (Wine does so), and a handler that waited there would keep the
+// second Ctrl+C from ending the game until the shutdown was over. After the console's window is
+// closed it is held instead: the system ends the program as soon as it returns.
 #include "stop_signals.hpp"
 
 #include <windows.h>
@@ -32,6 +36,12 @@ HANDLE main_thread = nullptr;     // whose blocking write a stop cuts short
     ExitProcess(static_cast<UINT>(STATUS_CONTROL_C_EXIT));  // not reached
 }
 
+// The watch: the game ends this process itself before the grace is over, or called it off.
+DWORD WINAPI keep_watch(void*) {
+    if (WaitForSingleObject(watch_off, WINDOWS_STOP_GRACE_MILLISECONDS) == WAIT_TIMEOUT) end_at_once();
+    return 0;
+}
+
 BOOL WINAPI note_stop(DWORD console_event) {
     switch (console_event) {
         case CTRL_C_EVENT:
@@ -42,11 +52,12 @@ BOOL WINAPI note_stop(DWORD console_event) {
     if (!take_first_stop(first_stop, static_cast<int>(console_event) + 1)) end_at_once();
     SetEvent(stopped);
     if (main_thread != nullptr) CancelSynchronousIo(main_thread);
-    // The watch: the game ends this process itself before the grace is over, or called it off.
-    if (WaitForSingleObject(watch_off, WINDOWS_STOP_GRACE_MILLISECONDS) == WAIT_TIMEOUT) end_at_once();
+    const HANDLE watch = CreateThread(nullptr, 0, keep_watch, nullptr, 0, nullptr);
+    if (watch == nullptr) keep_watch(nullptr);  // no thread to spare: the watch is kept here
+    if (watch != nullptr) CloseHandle(watch);
     // Held here until the game has shut down and ended the process: a console closing would end
     // it as soon as the handler returned.
-    Sleep(INFINITE);
+    if (console_event == CTRL_CLOSE_EVENT) Sleep(INFINITE);
     return TRUE;
 }
 
