@@ -1,8 +1,9 @@
 // Time in the page as a player meets it: a row filled by a piece that gravity locks writes
 // "Lines cleared: 1" on the console; a stack that reaches the top ends the game, and a new one
-// starts by itself 1.5 s of the game's frames later; a page hidden for a few seconds comes back as it was, with no burst of
-// gravity steps for the time it was away, whether the browser froze it meanwhile or only slowed
-// its timers; and a page whose frames all run long still answers.
+// starts by itself 1.5 s of the game's frames later; a page hidden for a few seconds comes back
+// as it was, with no burst of gravity steps for the time it was away, whether the browser froze
+// it meanwhile or only slowed its timers; and a page whose frames all run long still answers. On the way, the words a screen reader is told: "Paused", the score,
+// "Game Over", each as it shows, and nothing more in frames whose words did not change.
 import assert from 'node:assert/strict';
 import { setTimeout as sleep } from 'node:timers/promises';
 import test from 'node:test';
@@ -12,6 +13,7 @@ import { recognisePreview } from './lib/pieces.mjs';
 import { bestPlacement, fullRows } from './lib/row_filler.mjs';
 import { pretendVisibility } from './lib/seeming_hidden.mjs';
 import { FRAME_MS, drivenClock, holdClock, stepFrame } from './lib/driven_clock.mjs';
+import { countTextWrites, spoken, waitUntilSpoken } from './lib/game_texts.mjs';
 import {
     COLUMNS, NEXT_LABEL_Y, SCORE_LABEL_Y, STATE_LABEL_Y, colour, labelPixels, panelMismatch, playfieldCells,
     playfieldMismatch, previewCells, showsText,
@@ -23,6 +25,7 @@ import {
 const shared = sharedEngine(test, { backForwardCache: true });
 
 const GRAVITY_INTERVAL_S = 0.5;
+const POINTS_PER_ROW = 100;
 
 async function withGame(options, body) {
     const game = await GamePage.open(shared, options);
@@ -76,9 +79,11 @@ async function bringAPieceToCompleteARow(game) {
     assert.fail('no row filled up');
 }
 
-test('a row filled by a piece that gravity locks writes "Lines cleared: 1" on the console', TEST_OPTIONS, () =>
+test('a row filled by a piece that gravity locks writes "Lines cleared: 1" on the console, and the score is told', TEST_OPTIONS, () =>
     withGame({}, async (game) => {
+        await waitUntilSpoken(game, ['Next piece:', 'Score: 0'], 'as the game starts');
         await game.togglePause(true);
+        await waitUntilSpoken(game, ['Next piece:', 'Score: 0', 'Paused'], 'after P');
         const rows = await bringAPieceToCompleteARow(game);
         const settled = playfieldCells(await game.frame(), colour.RED);
         assert.equal(game.console.filter(({ text }) => text.startsWith('Lines cleared: ')).length, 0,
@@ -93,6 +98,7 @@ test('a row filled by a piece that gravity locks writes "Lines cleared: 1" on th
         const shown = await game.waitForFrame((picture) =>
             playfieldCells(picture, colour.RED).size === leftOver && playfieldCells(picture, colour.GREEN).size > 0);
         assert.ok(shown, await game.showing());
+        await waitUntilSpoken(game, ['Next piece:', `Score: ${rows * POINTS_PER_ROW}`], 'after the row was cleared');
         await sleep(500);
         assert.equal(game.console.filter(({ text }) => text.startsWith('Lines cleared: ')).length, 1, game.consoleText());
         assert.deepEqual(game.errors, []);
@@ -104,15 +110,22 @@ const gameOverShows = (picture) => showsText(picture, STATE_LABEL_Y) && playfiel
 // The page's clock moves a frame at a time while the game is played to its end, so that the time
 // from "Game Over" to the new game is counted in the game's own frames, whatever the machine's
 // speed: three more gravity steps see the stack over the top before the game starts again, 1.5 s
-// of frames, give or take the part of a frame that each step leaves over.
+// of frames, give or take the part of a frame that each step leaves over. In every one of those
+// frames, the live region changes only if its words did.
 test('a stack to the top ends the game, and a new one follows by itself 1.5 s later', TEST_OPTIONS, () =>
-    withGame({ init: drivenClock }, async (game) => {
+    withGame({ init: [drivenClock, countTextWrites] }, async (game) => {
         const first = await game.frame();
         await holdClock(game);
         let frames = 0;
+        let said = await spoken(game);
         const nextFrame = async () => {
             await stepFrame(game);
             frames += 1;
+            const now = await spoken(game);
+            if (JSON.stringify(now.lines) === JSON.stringify(said.lines)) {
+                assert.equal(now.writes, said.writes, `the live region changed in frame ${frames}, its words ${JSON.stringify(now.lines)} the same`);
+            }
+            said = now;
             return game.frame();
         };
 
@@ -135,6 +148,7 @@ test('a stack to the top ends the game, and a new one follows by itself 1.5 s la
             }
         }
         assert.ok(over, 'no "Game Over" after 200 drops');
+        assert.deepEqual(said.lines.slice(-1), ['Game Over'], 'the live region at "Game Over"');
         // Only the grid and the texts: no settled cells, no piece, no preview.
         assert.equal(playfieldMismatch(over, new Map()), '');
         assert.equal(panelMismatch(over, previewCells(over), [NEXT_LABEL_Y, SCORE_LABEL_Y, STATE_LABEL_Y]), '');
@@ -155,6 +169,7 @@ test('a stack to the top ends the game, and a new one follows by itself 1.5 s la
         assert.ok(Math.abs(afterS - expectedS) <= frameS, `the new game came ${afterS.toFixed(3)} s after "Game Over"`);
         assert.ok(recognisePreview(previewCells(fresh)));
         assert.equal(labelPixels(fresh, SCORE_LABEL_Y), labelPixels(first, SCORE_LABEL_Y), 'the score is not 0 again');
+        assert.deepEqual(said.lines, ['Next piece:', 'Score: 0'], 'the live region in the new game');
     }));
 
 test('a page hidden for a few seconds comes back as it was, with no burst of steps', TEST_OPTIONS, () =>
