@@ -1,8 +1,9 @@
 // Time in the page as a player meets it: a row filled by a piece that gravity locks writes
 // "Lines cleared: 1" on the console; a stack that reaches the top ends the game, and a new one
 // starts by itself 1.5 s of the game's frames later; a page hidden for a few seconds comes back
-// as it was, with no burst of gravity steps for the time it was away, whether the browser froze
-// it meanwhile or only slowed its timers; and a page whose frames all run long still answers. On the way, the words a screen reader is told: "Paused", the score,
+// as it was, waiting for the player, with no burst of gravity steps for the time it was away,
+// whether the browser froze it meanwhile or only slowed its timers; and a page whose frames all
+// run long still answers. On the way, the words a screen reader is told: "Paused", the score,
 // "Game Over", each as it shows, and nothing more in frames whose words did not change.
 import assert from 'node:assert/strict';
 import { setTimeout as sleep } from 'node:timers/promises';
@@ -11,7 +12,7 @@ import test from 'node:test';
 import { GamePage, GENEROUS_WAIT_MS, TEST_OPTIONS, sharedEngine } from './lib/session.mjs';
 import { recognisePreview } from './lib/pieces.mjs';
 import { bestPlacement, fullRows } from './lib/row_filler.mjs';
-import { pretendVisibility } from './lib/seeming_hidden.mjs';
+import { pretendVisibility, tapsInThePage } from './lib/seeming_hidden.mjs';
 import { FRAME_MS, drivenClock, holdClock, stepFrame } from './lib/driven_clock.mjs';
 import { countTextWrites, spoken, waitUntilSpoken } from './lib/game_texts.mjs';
 import {
@@ -196,6 +197,10 @@ test('a page hidden for a few seconds comes back as it was, with no burst of ste
         assert.deepEqual(marks.map(({ state }) => state), ['hidden', 'visible'], 'the page was not hidden and shown');
         const awayS = (marks[1].at - marks[0].at) / 1000;
         assert.ok(awayS >= 3.5, `hidden for only ${awayS} s`);
+        // Back, the game waits for the player: a click on it goes on.
+        await game.waitForVisible('#go-on');
+        await game.click('#screen');
+        assert.ok(await game.waitFor(() => document.getElementById('go-on').hidden), 'a click on the game did not go on');
 
         // Gravity may only have had the time the page was shown: before it was hidden and since it
         // came back; and a step may have been nearly due when the frame read first was drawn,
@@ -219,7 +224,7 @@ test('a page hidden for a few seconds comes back as it was, with no burst of ste
 // its scripts (a headless browser never hides a tab itself) for a few seconds, hidden just as a
 // gravity step is shown, so that gravity had next to no time of its own when it was.
 test('a page that seems hidden while its timers run stands still, and goes on after as it was', TEST_OPTIONS, () =>
-    withGame({ init: pretendVisibility }, async (game) => {
+    withGame({ init: [pretendVisibility, tapsInThePage] }, async (game) => {
         const { lastUnchangedAt, hiddenAt } = await game.evaluate(() => new Promise((resolve) => {
             const canvas = document.getElementById('screen');
             const context = canvas.getContext('2d');
@@ -250,7 +255,12 @@ test('a page that seems hidden while its timers run stands still, and goes on af
                 `${playfieldCells(picture, colour.GREEN)}, was ${playfieldCells(atHiding, colour.GREEN)}`);
             await sleep(50);
         }
-        const shownAt = await game.evaluate(() => window.seemHidden(false));
+        // Shown again, and gone on with at once.
+        const shownAt = await game.evaluate(() => {
+            window.seemHidden(false);
+            window.tapTheGame();
+            return performance.now();
+        });
 
         // What gravity can have gathered since the step before hiding: the time shown before
         // hiding, and the part of a frame that the step left over (a frame's length, with room
@@ -282,6 +292,50 @@ test('a page that seems hidden while its timers run stands still, and goes on af
         // loaded machine); at most the time between the reads around each step.
         const apartS = (steps[1][1] - steps[0][0]) / 1000;
         assert.ok(apartS >= GRAVITY_INTERVAL_S - 0.2, `the second step after it was shown came within ${apartS.toFixed(2)} s of the first`);
+        assert.deepEqual(game.errors, []);
+    }));
+
+// Back from a hidden tab, the game waits for the player under a line that says so: the page's
+// clock stands, so gravity moves nothing over two of its steps' worth of frames of it, until a
+// key, which only goes on; the key after it acts. The clock is the test's, so that the frames
+// are the page's own, whatever the machine's speed. At the first load there is no such line.
+test('back from a hidden tab, gravity stands until a key, which only goes on', TEST_OPTIONS, () =>
+    withGame({ init: [pretendVisibility, drivenClock] }, async (game) => {
+        assert.equal((await game.element('#go-on')).visible, false, 'the line to go on shows at the first load');
+        const piece = GamePage.unturnedPiece(await game.frame());
+        await holdClock(game);
+        await game.evaluate(() => {
+            window.seemHidden(true);
+            window.seemHidden(false);
+        });
+        const line = await game.waitForVisible('#go-on');
+        assert.equal(line.text, 'Tap or press a key to go on');
+        const canvas = (await game.element('#screen')).box;
+        assert.ok(line.box.x >= canvas.x && line.box.x + line.box.width <= canvas.x + canvas.width &&
+            line.box.y >= canvas.y && line.box.y + line.box.height <= canvas.y + canvas.height, 'the line is not over the game');
+
+        // A game going on would take each frame as it comes, and two steps of gravity in all.
+        const framesPerStep = Math.ceil(GRAVITY_INTERVAL_S * 1000 / FRAME_MS);
+        for (let frame = 0; frame < 2 * framesPerStep; ++frame) {
+            await game.evaluate((ms) => window.drivenClock.advance(ms), FRAME_MS);
+            await sleep(5);
+        }
+        const waited = GamePage.unturnedPiece(await game.frame());
+        assert.deepEqual(waited, piece, 'the piece moved while the game waited for the player');
+
+        // The key goes on, and the game's next frame neither moves the piece nor makes up for the
+        // frames it waited (a step may have been due in it: a row at most).
+        assert.equal(await game.tapWithinFrame('ArrowLeft'), true, 'the key that went on was not kept from the browser');
+        assert.ok(await game.waitFor(() => document.getElementById('go-on').hidden), 'the line stayed after the key');
+        await stepFrame(game);
+        const gone = GamePage.unturnedPiece(await game.frame());
+        assert.ok(gone && gone.x === piece.x && gone.y - piece.y <= 1,
+            `a frame after the key that went on, the piece is at column ${gone?.x} row ${gone?.y}, was ${piece.x} ${piece.y}`);
+
+        await game.tapWithinFrame('ArrowLeft');
+        await stepFrame(game);
+        const moved = GamePage.unturnedPiece(await game.frame());
+        assert.ok(moved && moved.x === piece.x - 1, `the key after it did not move the piece: column ${moved?.x}, was ${piece.x}`);
         assert.deepEqual(game.errors, []);
     }));
 

@@ -23,6 +23,7 @@ mergeInto(LibraryManager.library, {
       // not kept by the button, so that a finger sliding off it is seen leaving.
       event.preventDefault();
       if (element.hasPointerCapture(event.pointerId)) element.releasePointerCapture(event.pointerId);
+      if (PlonkoTime.goOn()) return;  // back from a hidden tab, the first touch only goes on
       const known = PlonkoTouch.held.get(element);
       if (known) {
         known.pointers.add(event.pointerId);  // a second finger on it: the same key, held
@@ -68,7 +69,7 @@ mergeInto(LibraryManager.library, {
     PlonkoTouch.buttons[UTF8ToString(control)] = { keyCode: keyCode, heldOnRepeats: heldOnRepeats !== 0 };
   },
 
-  plonko_touch_listen__deps: ['$PlonkoTouch', '$PlonkoKeys'],
+  plonko_touch_listen__deps: ['$PlonkoTouch', '$PlonkoKeys', '$PlonkoTime'],
   plonko_touch_listen: function () {
     PlonkoTouch.held = new Map();
     for (const element of document.querySelectorAll('button[data-control]')) {
