@@ -339,6 +339,23 @@ test('back from a hidden tab, gravity stands until a key, which only goes on', T
         assert.deepEqual(game.errors, []);
     }));
 
+// A page that loads in a tab not shown yet has had no game in view: shown, the game starts at once,
+// with no line to go on.
+test('a page loaded hidden starts its game once shown, without waiting for a key', TEST_OPTIONS, async () => {
+    const game = await GamePage.open(shared, { init: [pretendVisibility, () => window.seemHidden(true)] });
+    try {
+        await game.evaluate(() => window.seemHidden(false));
+        const piece = await game.waitForPiece();
+        assert.ok(piece, `no piece showed: ${await game.showing()}`);
+        const start = GamePage.unturnedPiece(piece);
+        const fallen = await game.waitForFrame((picture) => (GamePage.unturnedPiece(picture)?.y ?? -1) > start.y);
+        assert.ok(fallen, `gravity stood after the page was first shown: ${await game.showing()}`);
+        assert.equal((await game.element('#go-on')).visible, false, 'the line to go on showed');
+    } finally {
+        await game.close();
+    }
+});
+
 // Run in the page before its own scripts: its visibility changes with the page's clock, and
 // whether it came back from the browser's keeping or was loaded again.
 function recordVisibility() {
