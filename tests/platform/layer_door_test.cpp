@@ -1,10 +1,13 @@
 // The door's order of steps, run over a made-up platform whose clock moves only when the test
-// moves it: when the first pass begins and which input it acts on, and which passes count as
-// shown for the spacing of shown frames. Every time here is exact.
+// moves it: when the first pass begins and which input it acts on, which passes count as shown
+// for the spacing of shown frames, and which tell a screen reader their words. Every time here is
+// exact.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "frame_clock.hpp"
 #include "made_up_platform.hpp"
@@ -75,6 +78,41 @@ TEST_F(LayerDoor, OnlyAPassThatShowsItsFrameHoldsTheNextBack) {
     EXPECT_EQ(record().shown_at[shown - 1] - record().shown_at[shown - 2],
               FRAME - frame_clock::SHOWN_SLACK_NANOSECONDS)
         << "the frame after a long pass that showed its frame, from that showing";
+}
+
+// A screen reader is told a frame's words, one a line in the order drawn, only when they differ
+// from the words last told: not in a frame whose picture is the same, nor in one whose picture
+// changed around the same words.
+TEST_F(LayerDoor, AScreenReaderIsToldTheWordsOnlyWhenTheyChange) {
+    struct Step {
+        const char* what;
+        int piece_x;
+        std::vector<const char*> texts;
+        std::vector<std::string> told_since;  // by the step's frame
+    };
+    const std::vector<Step> steps{
+        {"the first frame", 0, {"Next piece:", "Score: 0"}, {"Next piece:\nScore: 0"}},
+        {"the same frame again", 0, {"Next piece:", "Score: 0"}, {}},
+        {"the piece moved, the same words", 1, {"Next piece:", "Score: 0"}, {}},
+        {"the score changed", 1, {"Next piece:", "Score: 100"}, {"Next piece:\nScore: 100"}},
+        {"a word more", 2, {"Next piece:", "Score: 100", "Paused"}, {"Next piece:\nScore: 100\nPaused"}},
+        {"the same words in another order", 2, {"Score: 100", "Next piece:", "Paused"}, {"Score: 100\nNext piece:\nPaused"}},
+        {"no words", 2, {}, {""}},
+        {"no words still", 3, {}, {}},
+    };
+    open();
+    for (const Step& step : steps) {
+        const std::size_t before = record().told.size();
+        BeginDrawing();
+        ClearBackground(BLACK);
+        DrawRectangle(step.piece_x, 0, 2, 2, GREEN);
+        for (int line = 0; line < static_cast<int>(step.texts.size()); ++line) {
+            DrawText(step.texts[static_cast<std::size_t>(line)], 0, 10 * line, 10, WHITE);
+        }
+        EndDrawing();
+        const std::vector<std::string> told(record().told.begin() + static_cast<std::ptrdiff_t>(before), record().told.end());
+        EXPECT_EQ(told, step.told_since) << step.what;
+    }
 }
 
 }  // namespace

@@ -54,6 +54,8 @@ void show_frame() {
     state.shown_at.push_back(state.now);
 }
 
+void tell_screen_reader(std::string_view lines) { record().told.emplace_back(lines); }
+
 void close_surface() { surface().reset(); }
 
 void start_clock() {}

@@ -23,6 +23,7 @@ struct Record {
     std::vector<keyboard::KeyEvent> pending;               // come in, not yet taken by the door
     std::vector<std::int64_t> shown_at;                    // when each show ended
     std::string log;                                       // the log lines, one after another
+    std::vector<std::string> told;                         // what each telling of the frame's words said
 };
 
 // The record, afresh for each test.

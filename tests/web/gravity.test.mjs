@@ -1,8 +1,10 @@
 // Time in the page as a player meets it: a row filled by a piece that gravity locks writes
 // "Lines cleared: 1" on the console; a stack that reaches the top ends the game, and a new one
-// starts by itself 1.5 s of the game's frames later; a page hidden for a few seconds comes back as it was, with no burst of
-// gravity steps for the time it was away, whether the browser froze it meanwhile or only slowed
-// its timers; and a page whose frames all run long still answers.
+// starts by itself 1.5 s of the game's frames later; a page hidden for a few seconds comes back
+// as it was, waiting for the player, with no burst of gravity steps for the time it was away,
+// whether the browser froze it meanwhile or only slowed its timers; and a page whose frames all
+// run long still answers. On the way, the words a screen reader is told: "Paused", the score,
+// "Game Over", each as it shows, and nothing more in frames whose words did not change.
 import assert from 'node:assert/strict';
 import { setTimeout as sleep } from 'node:timers/promises';
 import test from 'node:test';
@@ -10,8 +12,9 @@ import test from 'node:test';
 import { GamePage, GENEROUS_WAIT_MS, TEST_OPTIONS, sharedEngine } from './lib/session.mjs';
 import { recognisePreview } from './lib/pieces.mjs';
 import { bestPlacement, fullRows } from './lib/row_filler.mjs';
-import { pretendVisibility } from './lib/seeming_hidden.mjs';
+import { pretendVisibility, tapsInThePage } from './lib/seeming_hidden.mjs';
 import { FRAME_MS, drivenClock, holdClock, stepFrame } from './lib/driven_clock.mjs';
+import { countTextWrites, spoken, waitUntilSpoken } from './lib/game_texts.mjs';
 import {
     COLUMNS, NEXT_LABEL_Y, SCORE_LABEL_Y, STATE_LABEL_Y, colour, labelPixels, panelMismatch, playfieldCells,
     playfieldMismatch, previewCells, showsText,
@@ -23,6 +26,7 @@ import {
 const shared = sharedEngine(test, { backForwardCache: true });
 
 const GRAVITY_INTERVAL_S = 0.5;
+const POINTS_PER_ROW = 100;
 
 async function withGame(options, body) {
     const game = await GamePage.open(shared, options);
@@ -76,9 +80,11 @@ async function bringAPieceToCompleteARow(game) {
     assert.fail('no row filled up');
 }
 
-test('a row filled by a piece that gravity locks writes "Lines cleared: 1" on the console', TEST_OPTIONS, () =>
+test('a row filled by a piece that gravity locks writes "Lines cleared: 1" on the console, and the score is told', TEST_OPTIONS, () =>
     withGame({}, async (game) => {
+        await waitUntilSpoken(game, ['Next piece:', 'Score: 0'], 'as the game starts');
         await game.togglePause(true);
+        await waitUntilSpoken(game, ['Next piece:', 'Score: 0', 'Paused'], 'after P');
         const rows = await bringAPieceToCompleteARow(game);
         const settled = playfieldCells(await game.frame(), colour.RED);
         assert.equal(game.console.filter(({ text }) => text.startsWith('Lines cleared: ')).length, 0,
@@ -93,6 +99,7 @@ test('a row filled by a piece that gravity locks writes "Lines cleared: 1" on th
         const shown = await game.waitForFrame((picture) =>
             playfieldCells(picture, colour.RED).size === leftOver && playfieldCells(picture, colour.GREEN).size > 0);
         assert.ok(shown, await game.showing());
+        await waitUntilSpoken(game, ['Next piece:', `Score: ${rows * POINTS_PER_ROW}`], 'after the row was cleared');
         await sleep(500);
         assert.equal(game.console.filter(({ text }) => text.startsWith('Lines cleared: ')).length, 1, game.consoleText());
         assert.deepEqual(game.errors, []);
@@ -104,15 +111,22 @@ const gameOverShows = (picture) => showsText(picture, STATE_LABEL_Y) && playfiel
 // The page's clock moves a frame at a time while the game is played to its end, so that the time
 // from "Game Over" to the new game is counted in the game's own frames, whatever the machine's
 // speed: three more gravity steps see the stack over the top before the game starts again, 1.5 s
-// of frames, give or take the part of a frame that each step leaves over.
+// of frames, give or take the part of a frame that each step leaves over. In every one of those
+// frames, the live region changes only if its words did.
 test('a stack to the top ends the game, and a new one follows by itself 1.5 s later', TEST_OPTIONS, () =>
-    withGame({ init: drivenClock }, async (game) => {
+    withGame({ init: [drivenClock, countTextWrites] }, async (game) => {
         const first = await game.frame();
         await holdClock(game);
         let frames = 0;
+        let said = await spoken(game);
         const nextFrame = async () => {
             await stepFrame(game);
             frames += 1;
+            const now = await spoken(game);
+            if (JSON.stringify(now.lines) === JSON.stringify(said.lines)) {
+                assert.equal(now.writes, said.writes, `the live region changed in frame ${frames}, its words ${JSON.stringify(now.lines)} the same`);
+            }
+            said = now;
             return game.frame();
         };
 
@@ -135,6 +149,7 @@ test('a stack to the top ends the game, and a new one follows by itself 1.5 s la
             }
         }
         assert.ok(over, 'no "Game Over" after 200 drops');
+        assert.deepEqual(said.lines.slice(-1), ['Game Over'], 'the live region at "Game Over"');
         // Only the grid and the texts: no settled cells, no piece, no preview.
         assert.equal(playfieldMismatch(over, new Map()), '');
         assert.equal(panelMismatch(over, previewCells(over), [NEXT_LABEL_Y, SCORE_LABEL_Y, STATE_LABEL_Y]), '');
@@ -155,6 +170,7 @@ test('a stack to the top ends the game, and a new one follows by itself 1.5 s la
         assert.ok(Math.abs(afterS - expectedS) <= frameS, `the new game came ${afterS.toFixed(3)} s after "Game Over"`);
         assert.ok(recognisePreview(previewCells(fresh)));
         assert.equal(labelPixels(fresh, SCORE_LABEL_Y), labelPixels(first, SCORE_LABEL_Y), 'the score is not 0 again');
+        assert.deepEqual(said.lines, ['Next piece:', 'Score: 0'], 'the live region in the new game');
     }));
 
 test('a page hidden for a few seconds comes back as it was, with no burst of steps', TEST_OPTIONS, () =>
@@ -181,6 +197,10 @@ test('a page hidden for a few seconds comes back as it was, with no burst of ste
         assert.deepEqual(marks.map(({ state }) => state), ['hidden', 'visible'], 'the page was not hidden and shown');
         const awayS = (marks[1].at - marks[0].at) / 1000;
         assert.ok(awayS >= 3.5, `hidden for only ${awayS} s`);
+        // Back, the game waits for the player: a click on it goes on.
+        await game.waitForVisible('#go-on');
+        await game.click('#screen');
+        assert.ok(await game.waitFor(() => document.getElementById('go-on').hidden), 'a click on the game did not go on');
 
         // Gravity may only have had the time the page was shown: before it was hidden and since it
         // came back; and a step may have been nearly due when the frame read first was drawn,
@@ -204,7 +224,7 @@ test('a page hidden for a few seconds comes back as it was, with no burst of ste
 // its scripts (a headless browser never hides a tab itself) for a few seconds, hidden just as a
 // gravity step is shown, so that gravity had next to no time of its own when it was.
 test('a page that seems hidden while its timers run stands still, and goes on after as it was', TEST_OPTIONS, () =>
-    withGame({ init: pretendVisibility }, async (game) => {
+    withGame({ init: [pretendVisibility, tapsInThePage] }, async (game) => {
         const { lastUnchangedAt, hiddenAt } = await game.evaluate(() => new Promise((resolve) => {
             const canvas = document.getElementById('screen');
             const context = canvas.getContext('2d');
@@ -235,7 +255,12 @@ test('a page that seems hidden while its timers run stands still, and goes on af
                 `${playfieldCells(picture, colour.GREEN)}, was ${playfieldCells(atHiding, colour.GREEN)}`);
             await sleep(50);
         }
-        const shownAt = await game.evaluate(() => window.seemHidden(false));
+        // Shown again, and gone on with at once.
+        const shownAt = await game.evaluate(() => {
+            window.seemHidden(false);
+            window.tapTheGame();
+            return performance.now();
+        });
 
         // What gravity can have gathered since the step before hiding: the time shown before
         // hiding, and the part of a frame that the step left over (a frame's length, with room
@@ -269,6 +294,67 @@ test('a page that seems hidden while its timers run stands still, and goes on af
         assert.ok(apartS >= GRAVITY_INTERVAL_S - 0.2, `the second step after it was shown came within ${apartS.toFixed(2)} s of the first`);
         assert.deepEqual(game.errors, []);
     }));
+
+// Back from a hidden tab, the game waits for the player under a line that says so: the page's
+// clock stands, so gravity moves nothing over two of its steps' worth of frames of it, until a
+// key, which only goes on; the key after it acts. The clock is the test's, so that the frames
+// are the page's own, whatever the machine's speed. At the first load there is no such line.
+test('back from a hidden tab, gravity stands until a key, which only goes on', TEST_OPTIONS, () =>
+    withGame({ init: [pretendVisibility, drivenClock] }, async (game) => {
+        assert.equal((await game.element('#go-on')).visible, false, 'the line to go on shows at the first load');
+        const piece = GamePage.unturnedPiece(await game.frame());
+        await holdClock(game);
+        await game.evaluate(() => {
+            window.seemHidden(true);
+            window.seemHidden(false);
+        });
+        const line = await game.waitForVisible('#go-on');
+        assert.equal(line.text, 'Tap or press a key to go on');
+        const canvas = (await game.element('#screen')).box;
+        assert.ok(line.box.x >= canvas.x && line.box.x + line.box.width <= canvas.x + canvas.width &&
+            line.box.y >= canvas.y && line.box.y + line.box.height <= canvas.y + canvas.height, 'the line is not over the game');
+
+        // A game going on would take each frame as it comes, and two steps of gravity in all.
+        const framesPerStep = Math.ceil(GRAVITY_INTERVAL_S * 1000 / FRAME_MS);
+        for (let frame = 0; frame < 2 * framesPerStep; ++frame) {
+            await game.evaluate((ms) => window.drivenClock.advance(ms), FRAME_MS);
+            await sleep(5);
+        }
+        const waited = GamePage.unturnedPiece(await game.frame());
+        assert.deepEqual(waited, piece, 'the piece moved while the game waited for the player');
+
+        // The key goes on, and the game's next frame neither moves the piece nor makes up for the
+        // frames it waited (a step may have been due in it: a row at most).
+        assert.equal(await game.tapWithinFrame('ArrowLeft'), true, 'the key that went on was not kept from the browser');
+        assert.ok(await game.waitFor(() => document.getElementById('go-on').hidden), 'the line stayed after the key');
+        await stepFrame(game);
+        const gone = GamePage.unturnedPiece(await game.frame());
+        assert.ok(gone && gone.x === piece.x && gone.y - piece.y <= 1,
+            `a frame after the key that went on, the piece is at column ${gone?.x} row ${gone?.y}, was ${piece.x} ${piece.y}`);
+
+        await game.tapWithinFrame('ArrowLeft');
+        await stepFrame(game);
+        const moved = GamePage.unturnedPiece(await game.frame());
+        assert.ok(moved && moved.x === piece.x - 1, `the key after it did not move the piece: column ${moved?.x}, was ${piece.x}`);
+        assert.deepEqual(game.errors, []);
+    }));
+
+// A page that loads in a tab not shown yet has had no game in view: shown, the game starts at once,
+// with no line to go on.
+test('a page loaded hidden starts its game once shown, without waiting for a key', TEST_OPTIONS, async () => {
+    const game = await GamePage.open(shared, { init: [pretendVisibility, () => window.seemHidden(true)] });
+    try {
+        await game.evaluate(() => window.seemHidden(false));
+        const piece = await game.waitForPiece();
+        assert.ok(piece, `no piece showed: ${await game.showing()}`);
+        const start = GamePage.unturnedPiece(piece);
+        const fallen = await game.waitForFrame((picture) => (GamePage.unturnedPiece(picture)?.y ?? -1) > start.y);
+        assert.ok(fallen, `gravity stood after the page was first shown: ${await game.showing()}`);
+        assert.equal((await game.element('#go-on')).visible, false, 'the line to go on showed');
+    } finally {
+        await game.close();
+    }
+});
 
 // Run in the page before its own scripts: its visibility changes with the page's clock, and
 // whether it came back from the browser's keeping or was loaded again.

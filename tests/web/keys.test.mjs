@@ -13,7 +13,7 @@ import test from 'node:test';
 
 import { GamePage, TEST_OPTIONS, sharedEngine } from './lib/session.mjs';
 import { drivenClock, holdClock, stepFrame } from './lib/driven_clock.mjs';
-import { pretendVisibility } from './lib/seeming_hidden.mjs';
+import { pretendVisibility, tapsInThePage } from './lib/seeming_hidden.mjs';
 import { leftmost, lowest, recognisePreview, rightmost } from './lib/pieces.mjs';
 import { dropped } from './lib/row_filler.mjs';
 import { COLUMNS, Cells, ROWS, STATE_LABEL_Y, colour, playfieldCells, previewCells, showsText } from './lib/screen.mjs';
@@ -220,9 +220,10 @@ test('focus lost with Left held: the piece stops', TEST_OPTIONS, (t) =>
 
 // Hidden, the page lets every key go as it hides, before anything that comes while it is hidden:
 // a key held as it hides acts once and no more, one that goes down after it is held. (The page
-// seems hidden to its scripts, and keys still reach it meanwhile.)
+// seems hidden to its scripts, and keys still reach it meanwhile. Shown again, it waits for the
+// player: a tap on the game goes on.)
 test('a page that hides lets every key go as it hides', TEST_OPTIONS, () =>
-    withGame({ init: pretendVisibility }, async (game) => {
+    withGame({ init: [pretendVisibility, tapsInThePage] }, async (game) => {
         let piece = GamePage.unturnedPiece(await game.frame());
         // Each is a list of what happens in one task of the page: the page hides or shows, or a
         // key goes down (and never comes up).
@@ -230,6 +231,7 @@ test('a page that hides lets every key go as it hides', TEST_OPTIONS, () =>
             for (const step of steps) {
                 if (step === 'hide' || step === 'show') {
                     window.seemHidden(step === 'hide');
+                    if (step === 'show') window.tapTheGame();
                 } else {
                     document.getElementById('screen').dispatchEvent(
                         new KeyboardEvent('keydown', { code: step, key: step, bubbles: true, cancelable: true }));

@@ -1,7 +1,8 @@
 // What the page says and does around the game: "Loading…" where the game will be until its
-// first frame (gone too where the game cannot start), a sentence where JavaScript is off, and
-// Space and Enter on a page button that has the keyboard's focus press that button, not a key
-// of the game's.
+// first frame (gone too where the game cannot start), a sentence where JavaScript is off, a
+// heading, a name for the canvas and a live region of the game's words for a screen reader,
+// which take no room from the game, and Space and Enter on a page button that has the
+// keyboard's focus press that button, not a key of the game's.
 import assert from 'node:assert/strict';
 import { setTimeout as sleep } from 'node:timers/promises';
 import test from 'node:test';
@@ -70,6 +71,44 @@ test('with JavaScript off, the page says that the game needs it',
             await game.close();
         }
     });
+
+// What a screen reader finds: a heading, the canvas by its name, and the game's words in a polite
+// live region; none of them seen, or moving the canvas by a pixel. Chromium's own accessibility
+// tree, through its DevTools protocol, says what the browser makes of them; the other engines'
+// drivers have no such look, and there the page's markup is read.
+test('the page has a heading, the canvas a name and the game\'s words a live region, none in the way', TEST_OPTIONS, async () => {
+    const game = await GamePage.open(shared);
+    try {
+        assert.ok(await game.waitForPiece(), await game.showing());
+        const [heading, canvas, region] = await Promise.all(['h1', '#screen', '#game-texts'].map((selector) => game.element(selector)));
+        assert.equal(heading?.text, 'Plonko');
+        assert.equal(region?.attributes['aria-live'], 'polite');
+        assert.ok(region.text.includes('Score: 0'), `the live region says ${JSON.stringify(region.text)}`);
+        for (const [what, { box }] of [['the heading', heading], ['the live region', region]]) {
+            assert.ok(box.width <= 1 && box.height <= 1, `${what} takes ${box.width} × ${box.height} px`);
+            assert.ok(box.x + box.width <= canvas.box.x || box.y + box.height <= canvas.box.y ||
+                box.x >= canvas.box.x + canvas.box.width || box.y >= canvas.box.y + canvas.box.height, `${what} is over the canvas`);
+        }
+        if (ENGINE === 'chromium') {
+            const session = await game.tab.context.newCDPSession(game.tab.page);
+            const { nodes } = await session.send('Accessibility.getFullAXTree');
+            const named = nodes.filter((node) => !node.ignored).map((node) => [node.role?.value, node.name?.value]);
+            assert.ok(named.some(([role, name]) => role === 'heading' && name === 'Plonko'), 'no heading "Plonko" in the accessibility tree');
+            assert.ok(named.some(([role, name]) => role === 'image' && name === 'Plonko: the well and the next piece'),
+                `the canvas is not named in the accessibility tree: ${JSON.stringify(named.filter(([role]) => role === 'image'))}`);
+        } else {
+            assert.equal(canvas.attributes['aria-label'], 'Plonko: the well and the next piece');
+        }
+        const withoutThem = await game.evaluate(() => {
+            for (const selector of ['h1', '#game-texts']) document.querySelector(selector).style.display = 'none';
+            const { x, y, width, height } = document.getElementById('screen').getBoundingClientRect();
+            return { x, y, width, height };
+        });
+        assert.deepEqual(canvas.box, withoutThem, 'the heading and the live region move the canvas');
+    } finally {
+        await game.close();
+    }
+});
 
 test('Space and Enter on a focused page button press it and drop no piece', TEST_OPTIONS, async () => {
     const game = await GamePage.open(shared);

@@ -305,10 +305,17 @@ const LETTING_GO = [
         assert.ok(await game.tab.page.waitForFunction(() => document.hasFocus(), null, { timeout: 10_000 }));
         await other.close();
     }],
-    ['a page hidden with Left held', async (game) => {
+    ['a page hidden with Left held', async (game, fingers) => {
+        const before = playfieldCells(await game.frame(), colour.GREEN);
         await game.evaluate(() => window.seemHidden(true));
         await sleep(A_FEW_FRAMES_MS);
         await game.evaluate(() => window.seemHidden(false));
+        // Shown again, the game waits for the player: the first tap, on Down, only goes on.
+        await game.waitForVisible('#go-on');
+        await fingers.tap('Down');
+        assert.ok(await game.waitFor(() => document.getElementById('go-on').hidden), 'the tap on Down did not go on');
+        await sleep(A_FEW_FRAMES_MS);
+        assert.ok(playfieldCells(await game.frame(), colour.GREEN).equals(before), `the tap that went on moved the piece: ${await game.showing()}`);
     }],
 ];
 

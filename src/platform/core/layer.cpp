@@ -5,6 +5,7 @@
 
 #include "drawing_list.hpp"
 #include "frame_clock.hpp"
+#include "frame_texts.hpp"
 #include "keyboard.hpp"
 #include "log_line.hpp"
 #include "platform_hooks.hpp"
@@ -18,6 +19,7 @@ struct Layer {
     bool open = false;              // false: no window, and every call does nothing
     bool close_requested = false;   // close button, quit request, exit key
     drawing_list::Frames drawing;
+    frame_texts::Told texts;  // the words last told to a screen reader
     keyboard::Keyboard keys;
     frame_clock::FrameClock clock;
 };
@@ -107,7 +109,8 @@ void BeginDrawing(void) {
 
 // The end of a frame, in this order:
 // 1. show it: draw its calls, unless they are those of the frame last shown and the surface
-//    still shows it, and hand the surface the pixels;
+//    still shows it, and hand the surface the pixels, and a screen reader its words if they
+//    changed (a frame not drawn has the words of the one last shown);
 // 2. wait out the frame, so that it lasts at least the target frame time from the end of the
 //    one before, and longer if it was shown later in its pass than the frame shown before it,
 //    so that the next is not shown too soon after it (frame_clock.hpp);
@@ -120,7 +123,10 @@ void EndDrawing(void) {
     if (!state.open) return;
     canvas::Canvas& canvas = platform::surface_canvas();
     const bool drawn = drawing_list::draw_frame(state.drawing, canvas, platform::surface_holds_last_frame());
-    if (drawn) platform::show_frame();
+    if (drawn) {
+        platform::show_frame();
+        if (frame_texts::take_changed(state.texts, state.drawing.shown)) platform::tell_screen_reader(state.texts.lines);
+    }
     const std::int64_t shown_at = platform::now();  // or would have been, the picture unchanged
     if (drawn) frame_clock::frame_shown(state.clock, shown_at);
     platform::wait_until(frame_clock::frame_end(state.clock, shown_at));

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "canvas.hpp"
 #include "keyboard.hpp"
@@ -37,6 +38,10 @@ bool surface_holds_last_frame();
 
 // Hands the surface the canvas's pixels.
 void show_frame();
+
+// The words of the frame just shown, one a line, whenever they differ from the last frame's: the
+// page tells them to a screen reader; the desktop's window has only its pixels.
+void tell_screen_reader(std::string_view lines);
 
 // Lets go of the surface and everything the platform holds for it.
 void close_surface();

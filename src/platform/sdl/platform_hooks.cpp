@@ -105,6 +105,9 @@ void show_frame() {
     window_surface::present(state.surface, state.window.handle);
 }
 
+// The window's words are its pixels alone.
+void tell_screen_reader(std::string_view) {}
+
 void close_surface() {
     Desktop& state = desktop();
     sdl_gamepads::close_all(state.gamepads);

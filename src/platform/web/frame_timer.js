@@ -1,14 +1,24 @@
 // The page's side of the frame timer (frame_timer.cpp): the page's clock, which stands still
-// while the page is hidden, and the wait until a time on it.
-//   PlonkoTime.read()     the browser's clock less the time hidden, as the browser gives it
+// while the page is hidden and, once it is shown again, until the player goes on, and the wait
+// until a time on it.
+//   PlonkoTime.read()     the browser's clock less the time it stood, as the browser gives it
 //   PlonkoTime.now()      the page's clock: that reading, read for the step it counts in
+//   PlonkoTime.goOn()     the player's first tap or key after the page came back: the clock goes
+//                         on, and the event is the page's alone
 //   plonko_wait_until     the frame's wait: the timer armed as the frame began, then what is
 //                         left of the wait, by a timer or by turns of the event loop
 // What each engine does with it, and what it costs at rest, is in docs/costs.md.
 mergeInto(LibraryManager.library, {
   $PlonkoTime: {
-    hiddenTotal: 0,     // milliseconds the page was hidden before the present stretch
-    hiddenSince: null,  // when the page was hidden, while it is
+    hiddenTotal: 0,     // milliseconds the clock stood before the present stretch
+    hiddenSince: null,  // when the page was hidden, while the clock stands
+    // Hidden with the game running, the page waits for the player once it is shown again, under
+    // the line #go-on: the player's eyes are still finding the game. A page first shown after it
+    // loaded hidden has had no game in view, and goes on as soon as it shows.
+    awaitingPlayer: false,
+    goOnLine: null,
+    // The frame's wait, while the clock stands: what goes on with it once the clock moves again.
+    whenGoing: null,
     hop: null,          // the channel of the page's messages to itself
     // The step of the browser's clock, in milliseconds. Firefox ESR and WebKitGTK count whole
     // milliseconds (Firefox rounds a reading to either neighbour, at a point of its own within
@@ -82,13 +92,26 @@ mergeInto(LibraryManager.library, {
       if (PlonkoTime.armed !== null) clearTimeout(PlonkoTime.armed.timer);
       PlonkoTime.armed = null;
     },
-    whenShown: function (then) {
-      const onChange = () => {
-        if (document.hidden) return;
-        document.removeEventListener('visibilitychange', onChange);
-        then();
-      };
-      document.addEventListener('visibilitychange', onChange);
+    standing: function () {
+      return document.hidden || PlonkoTime.awaitingPlayer;
+    },
+    // The clock moves again from where it stood, and the wait goes on.
+    go: function () {
+      if (PlonkoTime.hiddenSince !== null) {
+        PlonkoTime.hiddenTotal += performance.now() - PlonkoTime.hiddenSince;
+        PlonkoTime.hiddenSince = null;
+      }
+      const then = PlonkoTime.whenGoing;
+      PlonkoTime.whenGoing = null;
+      if (then !== null) then();
+    },
+    // Says whether the event, a key or a touch, went on: the caller then keeps it from the game.
+    goOn: function () {
+      if (!PlonkoTime.awaitingPlayer || document.hidden) return false;
+      PlonkoTime.awaitingPlayer = false;
+      if (PlonkoTime.goOnLine !== null) PlonkoTime.goOnLine.hidden = true;
+      PlonkoTime.go();
+      return true;
     },
   },
 
@@ -96,15 +119,21 @@ mergeInto(LibraryManager.library, {
   plonko_page_clock_start: function () {
     PlonkoTime.hop = new MessageChannel();
     PlonkoTime.hiddenSince = document.hidden ? performance.now() : null;
+    PlonkoTime.goOnLine = document.getElementById('go-on');
     document.addEventListener('visibilitychange', () => {
-      const at = performance.now();
-      if (document.hidden && PlonkoTime.hiddenSince === null) {
-        PlonkoTime.hiddenSince = at;
-      } else if (!document.hidden && PlonkoTime.hiddenSince !== null) {
-        PlonkoTime.hiddenTotal += at - PlonkoTime.hiddenSince;
-        PlonkoTime.hiddenSince = null;
+      if (document.hidden) {
+        if (PlonkoTime.hiddenSince === null) PlonkoTime.hiddenSince = performance.now();
+        // A game that stopped on a fault has nothing to go on with.
+        if (ABORT) return;
+        PlonkoTime.awaitingPlayer = true;
+        if (PlonkoTime.goOnLine !== null) PlonkoTime.goOnLine.hidden = false;
+      } else if (!PlonkoTime.awaitingPlayer) {
+        PlonkoTime.go();
       }
     });
+    // A tap or a click on the game goes on too; the canvas takes no other.
+    const stage = document.getElementById('stage');
+    if (stage) stage.addEventListener('pointerdown', () => PlonkoTime.goOn());
   },
 
   plonko_page_clock_now__deps: ['$PlonkoTime'],
@@ -113,10 +142,11 @@ mergeInto(LibraryManager.library, {
   },
 
   // Returns to the program once the page's clock reads the deadline, in milliseconds; while
-  // the page is hidden, the clock stands still and the wait waits for it to be shown. The
-  // browser has at least one turn of its own in every wait, also after a frame that overran
-  // its time: this wait is the only place where the game gives it control, and a page whose
-  // frames all ran long would otherwise never paint, take a key or answer at all.
+  // the page is hidden, and once shown again until the player goes on, the clock stands still
+  // and the wait waits for it to move again. The browser has at least one turn of its own in
+  // every wait, also after a frame that overran its time: this wait is the only place where the
+  // game gives it control, and a page whose frames all ran long would otherwise never paint,
+  // take a key or answer at all.
   // What is left after the armed timer, where the clock counts whole milliseconds, is waited
   // by a timer to the reading that reaches the deadline, a millisecond: turns of the event loop
   // would keep the browser busy all that time (two thirds of a millisecond a frame, on
@@ -137,9 +167,9 @@ mergeInto(LibraryManager.library, {
         wakeUp();
       };
       const look = () => {
-        if (document.hidden) {
+        if (PlonkoTime.standing()) {
           PlonkoTime.disarm();
-          PlonkoTime.whenShown(look);
+          PlonkoTime.whenGoing = look;
           return;
         }
         const reading = PlonkoTime.read();

@@ -6,6 +6,7 @@
 #include "canvas_element.hpp"
 #include "log_line.hpp"
 #include "page_captures.hpp"
+#include "page_texts.hpp"
 #include "touch_controls.hpp"
 #include "waiting_output.hpp"
 #include "web_gamepads.hpp"
@@ -48,6 +49,8 @@ void reread_pixel_buffer() {}
 bool surface_holds_last_frame() { return true; }
 
 void show_frame() { canvas_element::show(element()); }
+
+void tell_screen_reader(std::string_view lines) { page_texts::tell(lines); }
 
 void close_surface() { canvas_element::close(element()); }
 

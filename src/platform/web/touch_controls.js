@@ -28,6 +28,7 @@ mergeInto(LibraryManager.library, {
       // not kept by the button, so that a finger sliding off it is seen leaving.
       event.preventDefault();
       if (element.hasPointerCapture(event.pointerId)) element.releasePointerCapture(event.pointerId);
+      if (PlonkoTime.goOn()) return;  // back from a hidden tab, the first touch only goes on
       const known = PlonkoTouch.held.get(element);
       if (known) {
         known.pointers.add(event.pointerId);  // a second finger on it: the same key, held

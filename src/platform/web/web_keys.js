@@ -35,7 +35,7 @@ mergeInto(LibraryManager.library, {
 
   // On the window, so that a key reaches the game wherever the focus is on the page; the
   // arrows and Space never scroll it, and F12 stays the game's, for as long as the game runs.
-  plonko_keys_listen__deps: ['$PlonkoKeys'],
+  plonko_keys_listen__deps: ['$PlonkoKeys', '$PlonkoTime'],
   plonko_keys_listen: function () {
     const note = (event, down) => {
       // A program that aborted closes nothing: its keys go back to the page at the first one.
@@ -48,9 +48,33 @@ mergeInto(LibraryManager.library, {
       if (name[1]) event.preventDefault();
       PlonkoKeys.noted.push(down ? 1 : 0, name[0], event.repeat ? 1 : 0, event.ctrlKey ? 1 : 0, PlonkoKeys.KEYBOARD_SOURCE);
     };
-    const letEveryKeyGo = () => PlonkoKeys.letSourceGo(PlonkoKeys.KEYBOARD_SOURCE);
+    // Back from a hidden tab, the first key only goes on (frame_timer.js): it, its repeats and
+    // its coming up are the page's, before anything else on it sees them, and the game never
+    // learns of that key.
+    const wentOn = new Set();  // the codes of the keys that went on, until they come up
+    const goOn = (event) => {
+      if (event.type === 'keydown') {
+        if (!wentOn.has(event.code)) {
+          if (!PlonkoTime.goOn()) return;
+          wentOn.add(event.code);
+        }
+      } else if (!wentOn.delete(event.code)) {
+        return;
+      }
+      event.stopImmediatePropagation();
+      if (Object.prototype.hasOwnProperty.call(PlonkoKeys.names, event.code) && PlonkoKeys.names[event.code][1]) {
+        event.preventDefault();
+      }
+    };
+    const letEveryKeyGo = () => {
+      wentOn.clear();
+      PlonkoKeys.letSourceGo(PlonkoKeys.KEYBOARD_SOURCE);
+    };
     PlonkoKeys.listening = new AbortController();
     const until = { signal: PlonkoKeys.listening.signal };
+    const first = { signal: PlonkoKeys.listening.signal, capture: true };
+    addEventListener('keydown', goOn, first);
+    addEventListener('keyup', goOn, first);
     addEventListener('keydown', (event) => note(event, true), until);
     addEventListener('keyup', (event) => note(event, false), until);
     addEventListener('blur', letEveryKeyGo, until);

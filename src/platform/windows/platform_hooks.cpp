@@ -57,6 +57,9 @@ bool surface_holds_last_frame() { return true; }
 
 void show_frame() { window::present(desktop().window); }
 
+// The window's words are its pixels alone.
+void tell_screen_reader(std::string_view) {}
+
 void close_surface() {
     Desktop& state = desktop();
     window::destroy(state.window);

@@ -13,3 +13,11 @@ export function pretendVisibility() {
         return performance.now();
     };
 }
+
+// Run in the page before its own scripts, beside pretendVisibility: tapTheGame() is a touch on
+// the canvas, as made in the page, which goes on with a game that waits for the player after
+// the page was hidden.
+export function tapsInThePage() {
+    window.tapTheGame = () => document.getElementById('screen').dispatchEvent(
+        new PointerEvent('pointerdown', { bubbles: true, cancelable: true, pointerType: 'touch', isPrimary: true }));
+}
