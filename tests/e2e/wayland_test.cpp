@@ -121,10 +121,14 @@ TEST_F(OnWayland, TheWindowFloatsAtItsSizeAndShowsTheFirstFrame) {
 
 // On an output of scale 2 the window is the game's size on the screen, each game pixel a square
 // of 2 x 2 device pixels, never smoothed, also where the user asked the library to smooth what
-// its renderers stretch; and the screenshot still the game's own 360 x 410 pixels.
+// its renderers stretch; the squares drawn by the game itself, into buffers of the output's
+// scale, not stretched by the compositor; and the screenshot still the game's own 360 x 410
+// pixels.
 TEST_F(OnWayland, OnAnOutputOfScaleTwoEachGamePixelIsASquareOfTwoAndTheScreenshotTheGamesSize) {
     output_scale_ = 2;
-    game_variables_ = {"SDL_RENDER_SCALE_QUALITY=linear"};
+    // The client's own requests on its standard error: the game's surface must carry buffers
+    // of the output's scale, else the compositor stretches a 360 x 410 picture itself.
+    game_variables_ = {"SDL_RENDER_SCALE_QUALITY=linear", "WAYLAND_DEBUG=client"};
     ASSERT_NO_FATAL_FAILURE(launch());
     if (!compositor_) return;
     std::string why;
@@ -154,6 +158,8 @@ TEST_F(OnWayland, OnAnOutputOfScaleTwoEachGamePixelIsASquareOfTwoAndTheScreensho
     });
     ASSERT_TRUE(saved) << "no readable PNG in the working folder";
     EXPECT_EQ(test_support::first_difference(*saved, *paused), "") << "the screenshot is not the game's own pixels";
+    EXPECT_NE(game_->standard_error().find(".set_buffer_scale(2)"), std::string::npos)
+        << "the game's surface never took buffers of scale 2: the compositor stretched its pixels";
 }
 
 TEST_F(OnWayland, AKeyMovesThePiece) {
