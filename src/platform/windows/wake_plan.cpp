@@ -10,6 +10,17 @@ std::int64_t timer_lead(const WakePlan& plan) {
     return std::min(plan.timer_lateness + SPREAD_NANOSECONDS, LONGEST_LEAD_NANOSECONDS);
 }
 
+void begin_wait(WakePlan& plan) {
+    const bool left_alone = plan.plain_delay_lateness >= 0 && plan.plain_delay_lateness >= plan.timer_lateness;
+    if (!left_alone) {
+        plan.waits_without_plain_delay = 0;
+        return;
+    }
+    if (++plan.waits_without_plain_delay < RETRY_AFTER_WAITS) return;
+    plan.waits_without_plain_delay = 0;
+    plan.plain_delay_lateness = -1;  // its next wake-up alone says how late it is now
+}
+
 namespace {
 
 void average_in(std::int64_t& average, std::int64_t aimed, std::int64_t woke) {
