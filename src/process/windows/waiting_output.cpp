@@ -1,6 +1,7 @@
 // Writing a line to standard output on Windows: whatever handle the program was given (a
 // console, a file, a pipe), written to until every byte is in. A write to a pipe whose reader is
-// slow blocks; a stop cuts it short (stop_signals.cpp cancels it), and the rest is dropped. A
+// slow blocks; a stop cuts it short, also one that came before it began (stop_signals.cpp cuts
+// it while stop_event.hpp marks it under way), and the rest is dropped. A
 // program without standard output drops the line as written.
 #include "waiting_output.hpp"
 
@@ -9,6 +10,7 @@
 #include <cerrno>
 
 #include "background_output.hpp"
+#include "stop_event.hpp"
 #include "stop_signals.hpp"
 
 namespace waiting_output {
@@ -36,11 +38,14 @@ Delivery write_line(const char* bytes, std::size_t length) {
     std::size_t done = 0;
     while (done < length) {
         DWORD written = 0;
-        if (WriteFile(output, bytes + done, static_cast<DWORD>(length - done), &written, nullptr)) {
+        stop_event::waiting_write_begins();
+        const BOOL wrote = WriteFile(output, bytes + done, static_cast<DWORD>(length - done), &written, nullptr);
+        const DWORD error = GetLastError();
+        stop_event::waiting_write_ends();
+        if (wrote) {
             done += written;
             continue;
         }
-        const DWORD error = GetLastError();
         if (error == ERROR_OPERATION_ABORTED || stop_requested()) return {Outcome::stopped, 0};
         return {Outcome::refused, error_number_for(error)};
     }
