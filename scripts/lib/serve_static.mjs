@@ -5,7 +5,8 @@
 // Only files inside the folder are served: a path that leaves it (through a symbolic link as
 // well), holds a NUL or a backslash, or cannot be decoded is refused, and so is any method but
 // GET and HEAD. A file with a compressed copy beside it (FILE.br, FILE.gz, as the web build
-// writes them) is sent as that copy to a browser that takes its encoding, and whole to any other.
+// writes them) is sent as that copy to a browser that takes its encoding, and whole to any other;
+// a copy older than its file is of an earlier one, and is never sent.
 // Each answer has a tag of what it sent, and a request that has it already is answered 304.
 import { createReadStream, realpathSync, statSync } from 'node:fs';
 import { createServer } from 'node:http';
@@ -88,14 +89,16 @@ function takes(header, coding) {
     return weights.get(coding) ?? weights.get('*') ?? 0;
 }
 
-// The file's compressed copies inside the folder, each with its size.
-function compressedCopies(file) {
+// The file's compressed copies inside the folder, each with its size. The build writes them after
+// the file: one older than it was left from an earlier file (a build stopped between the two,
+// the file replaced by hand), and would send that file's content under this one's name.
+function compressedCopies(file, fileStats) {
     const copies = [];
     for (const { coding, extension } of ENCODINGS) {
         try {
             const real = realpathSync(file + extension);
             const stats = statSync(real);
-            if (inside(real) && stats.isFile()) copies.push({ coding, file: real, stats });
+            if (inside(real) && stats.isFile() && stats.mtimeMs >= fileStats.mtimeMs) copies.push({ coding, file: real, stats });
         } catch {
             // none
         }
@@ -105,7 +108,7 @@ function compressedCopies(file) {
 
 // What to send for the file: the compressed copy the request takes most, else the file itself.
 function representation(request, file, stats) {
-    const copies = compressedCopies(file);
+    const copies = compressedCopies(file, stats);
     let chosen = { file, stats };
     let weight = 0;
     for (const copy of copies) {

@@ -2,14 +2,16 @@
 // the test sets their buttons and axes (lib/made_up_gamepads.mjs): the pad and the left stick
 // move the piece as the arrows do, held every frame; the pad's up and the south face button
 // turn it, the east one drops it, Start pauses; a gamepad unplugged while it holds Left lets go
-// of it, and of no other gamepad's; the legend names the buttons while one is connected; and
-// while none is, the page never asks for them.
+// of it, and of no other gamepad's; back from a hidden tab, a button pressed goes on, as a key
+// does; the legend names the buttons while one is connected; and while none is, the page never
+// asks for them, also while it waits for the player.
 import assert from 'node:assert/strict';
 import { setTimeout as sleep } from 'node:timers/promises';
 import test from 'node:test';
 
 import { GamePage, TEST_OPTIONS, sharedEngine } from './lib/session.mjs';
 import { madeUpGamepads } from './lib/made_up_gamepads.mjs';
+import { pretendVisibility } from './lib/seeming_hidden.mjs';
 import { leftmost, rightmost } from './lib/pieces.mjs';
 import { dropped } from './lib/row_filler.mjs';
 import { COLUMNS, Cells, STATE_LABEL_Y, colour, playfieldCells, showsText } from './lib/screen.mjs';
@@ -30,8 +32,8 @@ const set = (game, index, state) => game.evaluate(([i, s]) => window.setGamepad(
 const press = (game, index, button, pressed) => set(game, index, { buttons: { [button]: pressed } });
 
 // The game with a gamepad plugged in, its first piece in view, paused by the gamepad's Start.
-async function withGamepad(body) {
-    const game = await GamePage.open(shared, { init: madeUpGamepads });
+async function withGamepad(body, init = [madeUpGamepads]) {
+    const game = await GamePage.open(shared, { init });
     try {
         assert.ok(await game.waitForPiece(), `no piece showed: ${await game.showing()}`);
         await game.evaluate(() => window.plugGamepad(0));
@@ -130,8 +132,41 @@ test('a gamepad unplugged while it holds Left lets go of it, and of no other gam
         assert.ok(await game.pieceShows(piece.cells()), `Left stayed held, both gamepads unplugged: ${await game.showing()}`);
     }));
 
+// Until the page has read the gamepads `count` times more than it had when this was called.
+async function readsMore(game, count) {
+    const reads = await game.evaluate(() => window.gamepadReads);
+    assert.ok(await game.waitFor((until) => window.gamepadReads >= until, reads + count), 'the gamepads were not read');
+}
+
+// Back from a hidden tab, a player at a gamepad goes on with its buttons, as with a key: a button
+// held since before the page hid does not go on, a button pressed does and does nothing in the
+// game until it comes up (Start, which would resume the paused game), and the press after it plays.
+test('back from a hidden tab, a gamepad\'s button goes on, and only goes on', TEST_OPTIONS, () =>
+    withGamepad(async (game) => {
+        await press(game, 0, PAD_LEFT, true);
+        await readsMore(game, 2);  // the game has seen Start let go and the pad's left held
+        await game.evaluate(() => {
+            window.seemHidden(true);
+            window.seemHidden(false);
+        });
+        await game.waitForVisible('#go-on');
+        await readsMore(game, 3);
+        assert.equal((await game.element('#go-on')).visible, true, 'a button held since before the page hid went on');
+        await press(game, 0, PAD_LEFT, false);
+
+        await press(game, 0, START, true);
+        assert.ok(await game.waitFor(() => document.getElementById('go-on').hidden), 'Start did not go on');
+        await readsMore(game, 3);  // the game's frames, Start still held
+        assert.ok(showsText(await game.frame(), STATE_LABEL_Y), 'the Start that went on resumed the game');
+        await press(game, 0, START, false);
+        await readsMore(game, 1);
+        await press(game, 0, START, true);
+        assert.ok(await game.waitForFrame((picture) => !showsText(picture, STATE_LABEL_Y)), 'the Start after it did not resume');
+        await press(game, 0, START, false);
+    }, [madeUpGamepads, pretendVisibility]));
+
 test('the legend names the gamepad\'s buttons while one is connected; none connected, none is read', TEST_OPTIONS, async () => {
-    const game = await GamePage.open(shared, { init: madeUpGamepads });
+    const game = await GamePage.open(shared, { init: [madeUpGamepads, pretendVisibility] });
     try {
         const legendShown = () => game.evaluate(() => document.querySelector('.gamepad-legend').getClientRects().length > 0);
         assert.ok(await game.waitForPiece(), await game.showing());
@@ -148,6 +183,14 @@ test('the legend names the gamepad\'s buttons while one is connected; none conne
         const reads = await game.evaluate(() => window.gamepadReads);
         await sleep(A_FEW_FRAMES_MS);
         assert.equal(await game.evaluate(() => window.gamepadReads), reads, 'read on once none was connected');
+        // Nor while the game waits for the player, back from a hidden tab.
+        await game.evaluate(() => {
+            window.seemHidden(true);
+            window.seemHidden(false);
+        });
+        await game.waitForVisible('#go-on');
+        await sleep(A_FEW_FRAMES_MS);
+        assert.equal(await game.evaluate(() => window.gamepadReads), reads, 'read while the game waited, none connected');
     } finally {
         await game.close();
     }

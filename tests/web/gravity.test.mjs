@@ -296,8 +296,9 @@ test('a page that seems hidden while its timers run stands still, and goes on af
     }));
 
 // Back from a hidden tab, the game waits for the player under a line that says so: the page's
-// clock stands, so gravity moves nothing over two of its steps' worth of frames of it, until a
-// key, which only goes on; the key after it acts. The clock is the test's, so that the frames
+// clock stands, so gravity moves nothing over two of its steps' worth of frames of it, nor at
+// the repeats of a key held since before, until a key pressed, which only goes on; the key
+// after it acts. The clock is the test's, so that the frames
 // are the page's own, whatever the machine's speed. At the first load there is no such line.
 test('back from a hidden tab, gravity stands until a key, which only goes on', TEST_OPTIONS, () =>
     withGame({ init: [pretendVisibility, drivenClock] }, async (game) => {
@@ -322,6 +323,14 @@ test('back from a hidden tab, gravity stands until a key, which only goes on', T
         }
         const waited = GamePage.unturnedPiece(await game.frame());
         assert.deepEqual(waited, piece, 'the piece moved while the game waited for the player');
+        // A key held since before the page was hidden, as the system repeats it (Ctrl, still held
+        // from the keys that brought the tab back): the player pressed nothing, and the game waits.
+        const heldKeyWentOn = await game.evaluate(() => {
+            document.getElementById('screen').dispatchEvent(new KeyboardEvent('keydown',
+                { code: 'ControlLeft', key: 'Control', ctrlKey: true, repeat: true, bubbles: true, cancelable: true }));
+            return document.getElementById('go-on').hidden;
+        });
+        assert.equal(heldKeyWentOn, false, 'a held key\'s repeat went on');
 
         // The key goes on, and the game's next frame neither moves the piece nor makes up for the
         // frames it waited (a step may have been due in it: a row at most).

@@ -2,11 +2,11 @@
 // folder, .wasm as application/wasm, refuses a path that would leave the folder, however it is
 // written (a link inside it included), answers only GET and HEAD, listens on 127.0.0.1 alone,
 // and ends by the signal that stops it, so that whatever runs it sees that it was stopped. A file
-// with compressed copies beside it goes as the copy a browser takes, and whole to any other; a
-// request that has what it would send already is answered 304.
+// with compressed copies beside it goes as the copy a browser takes (never one older than the
+// file), and whole to any other; a request that has what it would send already is answered 304.
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
-import { mkdtemp, mkdir, rm, symlink, writeFile } from 'node:fs/promises';
+import { mkdtemp, mkdir, rm, symlink, utimes, writeFile } from 'node:fs/promises';
 import { connect } from 'node:net';
 import { request } from 'node:http';
 import { networkInterfaces, tmpdir } from 'node:os';
@@ -95,6 +95,14 @@ test('sends a file compressed where the request takes the encoding, whole where 
     await writeFile(path.join(site, 'plonko.wasm.gz'), gzipSync(WASM));
     await writeFile(path.join(site, 'plonko.wasm.br'), brotliCompressSync(WASM));
     await symlink('../secret.txt', path.join(site, 'plonko.webmanifest.gz'));
+    // The script with a gzip copy of an earlier script, an hour older than it, and a brotli copy
+    // of its own.
+    const script = Buffer.from('console.log("this build");\n');
+    await writeFile(path.join(site, 'plonko.js'), script);
+    await writeFile(path.join(site, 'plonko.js.gz'), gzipSync(Buffer.from('console.log("the build before");\n')));
+    await writeFile(path.join(site, 'plonko.js.br'), brotliCompressSync(script));
+    const anHourAgo = new Date(Date.now() - 3_600_000);
+    await utimes(path.join(site, 'plonko.js.gz'), anHourAgo, anHourAgo);
     const server = await startServer(site);
     try {
         const decode = { gzip: gunzipSync, br: brotliDecompressSync, none: (body) => body };
@@ -113,6 +121,8 @@ test('sends a file compressed where the request takes the encoding, whole where 
             { path: '/sub/same.wasm', accepts: 'gzip', sent: 'gzip' },  // the copies beside the file it links to
             { path: '/index.html', accepts: 'gzip, br', sent: 'none', varies: false },
             { path: '/plonko.webmanifest', accepts: 'gzip', sent: 'none', varies: false },  // its copy leads out
+            { path: '/plonko.js', accepts: 'gzip', sent: 'none' },  // its gzip copy is of the script before
+            { path: '/plonko.js', accepts: 'gzip, br', sent: 'br' },
         ];
         for (const { path: wanted, accepts, method = 'GET', sent, varies = true } of CASES) {
             const what = `${method} ${wanted} (Accept-Encoding: ${accepts})`;
@@ -120,6 +130,7 @@ test('sends a file compressed where the request takes the encoding, whole where 
             assert.equal(answer.status, 200, what);
             assert.equal(answer.headers['content-encoding'], sent === 'none' ? undefined : sent, what);
             assert.equal(answer.headers.vary, varies ? 'Accept-Encoding' : undefined, what);
+            if (wanted.endsWith('.js') && method === 'GET') assert.deepEqual(decode[sent](answer.body), script, what);
             if (wanted.endsWith('.wasm')) {
                 assert.equal(answer.headers['content-type'], 'application/wasm', what);
                 const length = Number(answer.headers['content-length']);

@@ -15,6 +15,7 @@ import { FRAME_MS, advanceClock, drivenClock, holdClock } from './lib/driven_clo
 import { leftmost, lowest, rightmost } from './lib/pieces.mjs';
 import { dropped } from './lib/row_filler.mjs';
 import { pretendVisibility } from './lib/seeming_hidden.mjs';
+import { madeUpGamepads } from './lib/made_up_gamepads.mjs';
 import { COLUMNS, Cells, ROWS, STATE_LABEL_Y, WINDOW_HEIGHT, WINDOW_WIDTH, colour, playfieldCells, showsText } from './lib/screen.mjs';
 
 const shared = sharedEngine(test);
@@ -388,6 +389,7 @@ async function layout(game) {
         };
         const byName = (name) => document.querySelector(`button[aria-label="${name}"]`);
         const hint = document.querySelector('.hint');
+        const padLegend = document.querySelector('.gamepad-legend');
         return {
             ratio: devicePixelRatio,
             view: { width: innerWidth, height: innerHeight },
@@ -399,6 +401,7 @@ async function layout(game) {
             words: Object.fromEntries(names.map((name) => [name, byName(name).innerText.replace(/\s+/g, ' ').trim()])),
             captures: ['screenshot', 'record'].map((id) => box(document.getElementById(id))),
             hint: hint.getClientRects().length > 0 ? { text: hint.innerText, box: box(hint) } : null,
+            gamepadLegend: padLegend.getClientRects().length > 0 ? box(padLegend) : null,
             legendShown: document.querySelector('.legend').getClientRects().length > 0,
             fingerproof: ['html', 'body', 'main', '#screen', ...names.map((name) => `button[aria-label="${name}"]`)].filter((selector) => {
                 const style = getComputedStyle(document.querySelector(selector));
@@ -414,13 +417,15 @@ const inside = (box, view) => box.left >= 0 && box.top >= 0 && box.right <= view
 // number of device pixels per pixel of its own where that uses most of the room the controls
 // leave it: a width in CSS pixels. On its side a phone has too little height for the next
 // whole step down to use it: the game then fills the stage as far as it goes, at least this
-// many CSS pixels high.
+// many CSS pixels high. With a gamepad connected, the words for its buttons find a place of their
+// own, the game as large as without them.
 const SCREENS = [
     ['a common phone upright', COMMON_PHONE, { whole: 360 }, 'under'],
     ['a small phone upright', phone(360, 640, 2), { whole: 360 }, 'under'],
     ['a large phone upright', phone(430, 932, 3), { whole: 360 }, 'under'],
     ['a common phone on its side', phone(844, 390, 3), { fills: 360 }, 'beside'],
     ['a small phone on its side', phone(640, 360, 2), { fills: 300 }, 'beside'],
+    ['a small phone on its side with a gamepad', { ...phone(640, 360, 2), init: madeUpGamepads }, { fills: 300 }, 'beside'],
 ];
 
 for (const [what, options, size, where] of SCREENS) {
@@ -430,6 +435,12 @@ for (const [what, options, size, where] of SCREENS) {
         try {
             const fingers = await Fingers.on(game);
             assert.ok(await game.waitForPiece(), await game.showing());
+            const gamepad = options.init === madeUpGamepads;
+            if (gamepad) {
+                await game.evaluate(() => window.plugGamepad(0));
+                assert.ok(await game.waitFor(() => document.querySelector('.gamepad-legend').getClientRects().length > 0),
+                    'no words for the gamepad\'s buttons');
+            }
             await fingers.tap('Pause');
             for (const name of ['Left', 'Right', 'Turn', 'Down', 'Pause']) await fingers.tap(name);
             await fingers.hold(1, 'Right', 400);
@@ -467,6 +478,14 @@ for (const [what, options, size, where] of SCREENS) {
             assert.match(seen.hint.text, /rows/, told);
             assert.match(seen.hint.text, /steer, turn and drop/, told);
             assert.ok(inside(seen.hint.box, seen.view), `the words of what to do are not in view: ${told}`);
+            if (gamepad) {
+                const legend = seen.gamepadLegend;
+                assert.ok(legend && inside(legend, seen.view), `the gamepad's words are not in view: ${told}`);
+                const overlap = (a, b) => a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+                for (const other of [canvas, seen.hint.box, ...Object.values(seen.buttons), ...seen.captures]) {
+                    assert.ok(!overlap(legend, other), `the gamepad's words stand over ${JSON.stringify(other)}: ${told}`);
+                }
+            }
             assert.equal(seen.legendShown, false, 'the key legend shows on a phone');
             assert.deepEqual(seen.scroll, { across: 0, down: 0 }, `the page can scroll: ${told}`);
             assert.deepEqual(seen.scrolled, [0, 0], `the page scrolled: ${told}`);

@@ -1,10 +1,10 @@
 // The page's clock and the frame's wait on it, the clock's hooks (core/platform_hooks.hpp).
 // The page's clock is the browser's monotonic clock with the time the page was hidden taken
 // out, and, once a page hidden with the game running is shown again, the time until the player
-// goes on with a tap or a key: meanwhile the game does not run, and the frame that ends when it
-// goes on lasts as an ordinary frame, so that gravity does not run on out of sight. Where the
-// browser counts it in whole milliseconds, a frame that ends on the first reading past its
-// deadline starts at that deadline. The wait gives the browser control until the deadline, so
+// goes on with a tap, a key or a gamepad's button: meanwhile the game does not run, and the
+// frame that ends when it goes on lasts as an ordinary frame, so that gravity does not run on
+// out of sight. Where the browser counts it in whole milliseconds, a frame that ends on the
+// first reading past its deadline starts at that deadline. The wait gives the browser control until the deadline, so
 // that it can paint, take the keys and sleep: a timer set as the frame began, then what is
 // left, by a timer to the next millisecond or, where the clock reads fractions, a turn of the
 // page's event loop at a time (frame_timer.js).

@@ -3,8 +3,8 @@
 // until a time on it.
 //   PlonkoTime.read()     the browser's clock less the time it stood, as the browser gives it
 //   PlonkoTime.now()      the page's clock: that reading, read for the step it counts in
-//   PlonkoTime.goOn()     the player's first tap or key after the page came back: the clock goes
-//                         on, and the event is the page's alone
+//   PlonkoTime.goOn()     the player's first tap, key or gamepad button after the page came
+//                         back: the clock goes on, and the event is the page's alone
 //   plonko_wait_until     the frame's wait: the timer armed as the frame began, then what is
 //                         left of the wait, by a timer or by turns of the event loop
 // What each engine does with it, and what it costs at rest, is in docs/costs.md.
@@ -105,7 +105,8 @@ mergeInto(LibraryManager.library, {
       PlonkoTime.whenGoing = null;
       if (then !== null) then();
     },
-    // Says whether the event, a key or a touch, went on: the caller then keeps it from the game.
+    // Says whether the event, a key, a touch or a gamepad's button, went on: the caller then
+    // keeps it from the game.
     goOn: function () {
       if (!PlonkoTime.awaitingPlayer || document.hidden) return false;
       PlonkoTime.awaitingPlayer = false;

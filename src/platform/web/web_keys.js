@@ -50,12 +50,14 @@ mergeInto(LibraryManager.library, {
     };
     // Back from a hidden tab, the first key only goes on (frame_timer.js): it, its repeats and
     // its coming up are the page's, before anything else on it sees them, and the game never
-    // learns of that key.
+    // learns of that key. Only a key the player presses goes on: the system's repeats of one
+    // held since before the page was hidden (Ctrl still held from the keys that brought the tab
+    // back, where the system repeats it) would go on before the player's eyes are on the game.
     const wentOn = new Set();  // the codes of the keys that went on, until they come up
     const goOn = (event) => {
       if (event.type === 'keydown') {
         if (!wentOn.has(event.code)) {
-          if (!PlonkoTime.goOn()) return;
+          if (event.repeat || !PlonkoTime.goOn()) return;
           wentOn.add(event.code);
         }
       } else if (!wentOn.delete(event.code)) {
