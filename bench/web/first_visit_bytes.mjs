@@ -2,7 +2,7 @@
 //   measureFirstVisitBytes  the bytes the server sends for a first visit (the page, its program,
 //                           the worker, and every file the worker then keeps), with the build's
 //                           compressed copies beside the files and with the originals alone
-//   (within: the proxy that counts them)
+//   (its own helpers: the proxy that counts them)
 import { cpSync, mkdtempSync, rmSync } from 'node:fs';
 import { connect, createServer as createNetServer } from 'node:net';
 import { tmpdir } from 'node:os';

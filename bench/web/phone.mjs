@@ -4,7 +4,7 @@
 //   SLOW_TAP_MS   how long each of the slow taps lasts
 //   measurePhone  the phone's page at rest beside the floor, its touches' latencies and its
 //                 slow taps' columns
-//   (within: a touch at a button, the touches' latencies, the slow taps)
+//   (its own helpers: a touch at a button, the touches' latencies, the slow taps)
 import { setTimeout as sleep } from 'node:timers/promises';
 
 import { FRAME_MS } from './frames_and_keys.mjs';

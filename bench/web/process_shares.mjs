@@ -1,7 +1,7 @@
 // The browser's share of a core, read from /proc.
 //   shareOfACore  the share of all the browser's processes over the seconds at rest: in all, by
 //                 kind of process and by its busiest threads
-//   (within: the ticks of each process and of each thread, and their sums by kind)
+//   (its own helpers: the ticks of each process and of each thread, and their sums by kind)
 import { readdirSync, readFileSync } from 'node:fs';
 import { setTimeout as sleep } from 'node:timers/promises';
 

@@ -1,7 +1,7 @@
 // The report of one engine's figures, each beside its target, and of the program's size.
 //   report      every figure measured in one engine; a run that stopped early prints those it has
 //   reportSize  the gzipped size of the program and of the page
-//   (within: the lines of the latencies of key presses or touches)
+//   (its own helpers: the lines of the latencies of key presses or touches)
 import { readFileSync } from 'node:fs';
 import path from 'node:path';
 import { gzipSync } from 'node:zlib';
@@ -12,6 +12,7 @@ import { fixed, line, median, quantile } from './report_line.mjs';
 import { gamepadLines, restLines, waysLines } from './rest_report.mjs';
 import { LIMIT } from './waits.mjs';
 
+// The latencies' median, p90 and longest, and the presses that no frame showed, by kind.
 function latencyLines(name, { latencies, missed }) {
     line(`${name}: median`, median(latencies), 'ms', 'target at most 20 ms (about 17 at 30 frames a second)');
     line('  p90, max', `${fixed(quantile(latencies, 0.9))}, ${fixed(Math.max(...latencies))}`, 'ms', `(${latencies.length} presses)`);

@@ -3,16 +3,14 @@
 //                 the floor (and from the other build), round by round and as a median
 //   waysLines     the floor with each way of waiting for a gamepad, beside the floor
 //   gamepadLines  the game without a gamepad and with one, beside each other
-//   (within: the lines of one page's shares, and the distances of paired rounds)
+//   (its own helpers: the lines of one page's shares, and the distances of paired rounds)
 import { line, listed, median } from './report_line.mjs';
 import { GAMEPAD_WAYS } from './rest_rounds.mjs';
 
 // The game's distance from the floor at rest that it should keep within, in points of a core.
 const FLOOR_TARGET_POINTS = 0.5;
 
-// The rest of each page: its median share of a core over the rounds, each round's, and the kinds
-// of process of its median round; then the game's distance from the floor, round by round (each
-// round's game beside the floor of the same round), and its median.
+// Each page as the report names it.
 const PAGE_NAMES = { blank: 'a blank page', floor: 'the floor page', against: 'the other build', game: 'the game' };
 // The share of the median round, and its kinds of process and busiest threads.
 function shareLines(name, shares) {
@@ -26,6 +24,9 @@ function shareLines(name, shares) {
 const paired = (shares, others) => shares.slice(0, Math.min(shares.length, others.length))
     .map(({ percent }, round) => percent - others[round].percent);
 
+// The rest of each page: its median share of a core over the rounds, each round's, and the kinds
+// of process of its median round; then the game's distance from the floor, round by round (each
+// round's game beside the floor of the same round), and its median.
 export function restLines(what, rest, ready, { seconds, against }) {
     console.log(`${what} at rest, share of a core:`);
     for (const page of ['blank', 'floor', 'against', 'game']) {
