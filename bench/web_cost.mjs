@@ -94,7 +94,8 @@ async function main(options) {
         if (otherCopy) rmSync(otherCopy, { recursive: true, force: true });
         if (copy) rmSync(copy, { recursive: true, force: true });
     }
-    if (only === 'all') reportSize(folder);
+    // The program's size, where there was a page folder to read it from.
+    if (only === 'all' && copy) reportSize(folder);
     if (failed) process.exit(1);
 }
 
