@@ -10,6 +10,8 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
+#include <cstdint>
 
 #include "keyboard.hpp"
 
@@ -30,6 +32,16 @@ inline bool& button(State& state, Button which) { return state.buttons[static_ca
 
 // The stick's travel, as a share of the whole, below which it stands for no key.
 inline constexpr float STICK_DEAD_ZONE = 1.0f / 3.0f;
+
+// A stick's axis read as a signed 16-bit number, as its travel from -1 to 1: its lowest reading
+// is one further than its highest.
+inline float stick_travel(std::int16_t reading) {
+    const float travel = static_cast<float>(reading) / 32767.0f;
+    return travel < -1.0f ? -1.0f : travel;
+}
+
+// The source of keys of the gamepad in the place (0 for the first), on every platform.
+inline int source_of(std::size_t place) { return keyboard::FIRST_GAMEPAD_SOURCE + static_cast<int>(place); }
 
 // Feeds the keys the source from the gamepad's state before to the one after: a key goes down
 // when the new state holds it and the old did not, and up the other way round.

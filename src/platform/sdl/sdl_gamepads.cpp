@@ -24,9 +24,6 @@ constexpr std::array<ButtonName, gamepad::BUTTON_COUNT> BUTTONS{{
     {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, gamepad::Button::pad_right},
 }};
 
-float travel_of(Sint16 value) { return static_cast<float>(value) / 32767.0f; }
-
-int source_of(std::size_t place) { return keyboard::FIRST_GAMEPAD_SOURCE + static_cast<int>(place); }
 
 Plugged* find(Gamepads& pads, SDL_JoystickID id, std::size_t& place) {
     for (place = 0; place < pads.plugged.size(); ++place) {
@@ -41,8 +38,8 @@ gamepad::State current_state(SDL_GameController* controller) {
     for (const ButtonName& name : BUTTONS) {
         gamepad::button(state, name.button) = SDL_GameControllerGetButton(controller, name.library) != 0;
     }
-    state.stick_x = travel_of(SDL_GameControllerGetAxis(controller, SDL_CONTROLLER_AXIS_LEFTX));
-    state.stick_y = travel_of(SDL_GameControllerGetAxis(controller, SDL_CONTROLLER_AXIS_LEFTY));
+    state.stick_x = gamepad::stick_travel(SDL_GameControllerGetAxis(controller, SDL_CONTROLLER_AXIS_LEFTX));
+    state.stick_y = gamepad::stick_travel(SDL_GameControllerGetAxis(controller, SDL_CONTROLLER_AXIS_LEFTY));
     return state;
 }
 
@@ -59,18 +56,18 @@ void plug_in(Gamepads& pads, keyboard::Keyboard& keys, int device_index) {
     const gamepad::State now = current_state(controller);
     pads.plugged[place] = {controller, SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller)), now,
                            now.stick_x, now.stick_y};
-    gamepad::change(keys, source_of(place), gamepad::State{}, pads.plugged[place].state);
+    gamepad::change(keys, gamepad::source_of(place), gamepad::State{}, pads.plugged[place].state);
 }
 
 void unplug(Gamepads& pads, keyboard::Keyboard& keys, std::size_t place) {
-    keyboard::release_source(keys, source_of(place));
+    keyboard::release_source(keys, gamepad::source_of(place));
     SDL_GameControllerClose(pads.plugged[place].controller);
     pads.plugged[place] = Plugged{};
 }
 
 void move_stick(Plugged& pad, const SDL_ControllerAxisEvent& event) {
-    if (event.axis == SDL_CONTROLLER_AXIS_LEFTX) pad.stick_x = travel_of(event.value);
-    if (event.axis == SDL_CONTROLLER_AXIS_LEFTY) pad.stick_y = travel_of(event.value);
+    if (event.axis == SDL_CONTROLLER_AXIS_LEFTX) pad.stick_x = gamepad::stick_travel(event.value);
+    if (event.axis == SDL_CONTROLLER_AXIS_LEFTY) pad.stick_y = gamepad::stick_travel(event.value);
 }
 
 // The state changed by a button's event; false for a button the game does not use.
@@ -104,7 +101,7 @@ bool take_event(Gamepads& pads, keyboard::Keyboard& keys, const SDL_Event& event
             Plugged* pad = find(pads, event.cbutton.which, place);
             if (pad == nullptr) return true;
             const gamepad::State before = pad->state;
-            if (changed(pad->state, event)) gamepad::change(keys, source_of(place), before, pad->state);
+            if (changed(pad->state, event)) gamepad::change(keys, gamepad::source_of(place), before, pad->state);
             return true;
         }
         default:
@@ -119,13 +116,13 @@ void settle_sticks(Gamepads& pads, keyboard::Keyboard& keys) {
         const gamepad::State before = pad.state;
         pad.state.stick_x = pad.stick_x;
         pad.state.stick_y = pad.stick_y;
-        gamepad::change(keys, source_of(place), before, pad.state);
+        gamepad::change(keys, gamepad::source_of(place), before, pad.state);
     }
 }
 
 void let_go_all(Gamepads& pads, keyboard::Keyboard& keys) {
     for (std::size_t place = 0; place < pads.plugged.size(); ++place) {
-        keyboard::release_source(keys, source_of(place));
+        keyboard::release_source(keys, gamepad::source_of(place));
         pads.plugged[place].state = gamepad::State{};
         pads.plugged[place].stick_x = pads.plugged[place].stick_y = 0.0f;
     }

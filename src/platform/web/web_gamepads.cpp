@@ -36,14 +36,14 @@ void take(Gamepads& pads, keyboard::Keyboard& keys) {
         if (index < 0 || index >= keyboard::GAMEPAD_SOURCE_COUNT) continue;
         const auto place = static_cast<std::size_t>(index);
         const gamepad::State now = state_of(of_pad);
-        gamepad::change(keys, keyboard::FIRST_GAMEPAD_SOURCE + index, pads.states[place], now);
+        gamepad::change(keys, gamepad::source_of(place), pads.states[place], now);
         pads.states[place] = now;
         seen[place] = true;
     }
     // Gone since the last frame: its keys let go.
     for (std::size_t place = 0; place < seen.size(); ++place) {
         if (pads.seen[place] && !seen[place]) {
-            keyboard::release_source(keys, keyboard::FIRST_GAMEPAD_SOURCE + static_cast<int>(place));
+            keyboard::release_source(keys, gamepad::source_of(place));
             pads.states[place] = gamepad::State{};
         }
     }

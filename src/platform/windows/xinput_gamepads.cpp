@@ -21,32 +21,25 @@ constexpr std::array<ButtonBit, gamepad::BUTTON_COUNT> BUTTONS{{
     {XINPUT_GAMEPAD_DPAD_RIGHT, gamepad::Button::pad_right},
 }};
 
-// The stick's travel from -1 to 1; its lowest reading is one further than its highest.
-float travel_of(SHORT value) {
-    const float travel = static_cast<float>(value) / 32767.0f;
-    return travel < -1.0f ? -1.0f : travel;
-}
-
-int source_of(std::size_t slot) { return keyboard::FIRST_GAMEPAD_SOURCE + static_cast<int>(slot); }
 
 void read_slot(Gamepads& pads, keyboard::Keyboard& keys, std::size_t index) {
     Slot& slot = pads.slots[index];
     XINPUT_STATE reading{};
     if (pads.read(static_cast<DWORD>(index), &reading) != ERROR_SUCCESS) {
-        if (slot.connected) keyboard::release_source(keys, source_of(index));
+        if (slot.connected) keyboard::release_source(keys, gamepad::source_of(index));
         slot = Slot{};
         return;
     }
     // A controller plugged in with a button held holds its key from then on.
     const gamepad::State now = state_of(reading.Gamepad);
-    gamepad::change(keys, source_of(index), slot.state, now);
+    gamepad::change(keys, gamepad::source_of(index), slot.state, now);
     slot = {.connected = true, .state = now};
 }
 
 // What a controller still holds comes up; it is pressed anew when read again.
 void let_go_all(Gamepads& pads, keyboard::Keyboard& keys) {
     for (std::size_t index = 0; index < pads.slots.size(); ++index) {
-        keyboard::release_source(keys, source_of(index));
+        keyboard::release_source(keys, gamepad::source_of(index));
         pads.slots[index].state = gamepad::State{};
     }
 }
@@ -57,8 +50,8 @@ gamepad::State state_of(const XINPUT_GAMEPAD& pad) {
     gamepad::State state;
     for (const ButtonBit& name : BUTTONS) gamepad::button(state, name.button) = (pad.wButtons & name.bit) != 0;
     // XInput's stick reads up as positive; the layer's gamepads read down so.
-    state.stick_x = travel_of(pad.sThumbLX);
-    state.stick_y = -travel_of(pad.sThumbLY);
+    state.stick_x = gamepad::stick_travel(pad.sThumbLX);
+    state.stick_y = -gamepad::stick_travel(pad.sThumbLY);
     return state;
 }
 
