@@ -3,7 +3,7 @@
 //                  connected, and how often the page read the gamepads meanwhile
 import { setTimeout as sleep } from 'node:timers/promises';
 
-import { madeUpGamepads } from '../../tests/web/lib/made_up_gamepads.mjs';
+import { madeUpGamepads } from '../../scripts/lib/made_up_gamepads.mjs';
 import { shareOfACore } from './process_shares.mjs';
 import { SETTLE_MS } from './rest_rounds.mjs';
 import { LIMIT, within } from './waits.mjs';

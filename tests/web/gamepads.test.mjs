@@ -1,5 +1,5 @@
 // Gamepads in the page, through the Gamepad API's standard mapping, made up in the page so that
-// the test sets their buttons and axes (lib/made_up_gamepads.mjs): the pad and the left stick
+// the test sets their buttons and axes (scripts/lib/made_up_gamepads.mjs): the pad and the left stick
 // move the piece as the arrows do, held every frame; the pad's up and the south face button
 // turn it, the east one drops it, Start pauses; a gamepad unplugged while it holds Left lets go
 // of it, and of no other gamepad's; back from a hidden tab, a button pressed goes on, as a key
@@ -10,7 +10,7 @@ import { setTimeout as sleep } from 'node:timers/promises';
 import test from 'node:test';
 
 import { GamePage, TEST_OPTIONS, sharedEngine } from './lib/session.mjs';
-import { madeUpGamepads } from './lib/made_up_gamepads.mjs';
+import { madeUpGamepads } from '../../scripts/lib/made_up_gamepads.mjs';
 import { pretendVisibility } from './lib/seeming_hidden.mjs';
 import { leftmost, rightmost } from './lib/pieces.mjs';
 import { dropped } from './lib/row_filler.mjs';

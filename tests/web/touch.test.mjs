@@ -15,7 +15,7 @@ import { FRAME_MS, advanceClock, drivenClock, holdClock } from './lib/driven_clo
 import { leftmost, lowest, rightmost } from './lib/pieces.mjs';
 import { dropped } from './lib/row_filler.mjs';
 import { pretendVisibility } from './lib/seeming_hidden.mjs';
-import { madeUpGamepads } from './lib/made_up_gamepads.mjs';
+import { madeUpGamepads } from '../../scripts/lib/made_up_gamepads.mjs';
 import { COLUMNS, Cells, ROWS, STATE_LABEL_Y, WINDOW_HEIGHT, WINDOW_WIDTH, colour, playfieldCells, showsText } from './lib/screen.mjs';
 
 const shared = sharedEngine(test);

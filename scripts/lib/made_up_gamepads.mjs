@@ -1,6 +1,7 @@
-// Gamepads that the test holds in its hands: the page's Gamepad API replaced, before the page's
-// own scripts run, by gamepads of the standard mapping whose buttons and axes the test sets, with
-// the browser's gamepadconnected and gamepaddisconnected events. In the page:
+// Gamepads that a browser test or the web benchmark holds in its hands: the page's Gamepad API
+// replaced, before the page's own scripts run, by gamepads of the standard mapping whose buttons
+// and axes the test sets, with the browser's gamepadconnected and gamepaddisconnected events.
+// In the page:
 //   plugGamepad(index), unplugGamepad(index)
 //   setGamepad(index, { buttons: { 14: true }, axes: [x, y] })  (what is not named stays)
 //   window.gamepadReads: how often the page asked for the gamepads
