@@ -75,9 +75,9 @@ function inside(real) {
 // it takes both alike, the first, the smaller.
 const ENCODINGS = [{ coding: 'br', extension: '.br' }, { coding: 'gzip', extension: '.gz' }];
 
-// How much an Accept-Encoding header takes a coding: its q, 0 where it refuses it or names
-// neither it nor "*".
-function takes(header, coding) {
+// How much an Accept-Encoding header takes each coding: coding -> its q, 0 where the header
+// refuses it or names neither it nor "*".
+function weightsOf(header) {
     const weights = new Map();
     for (const part of (header ?? '').toLowerCase().split(',')) {
         const [name, ...parameters] = part.split(';').map((field) => field.trim());
@@ -86,7 +86,7 @@ function takes(header, coding) {
         const weight = q === undefined ? 1 : Number(q.slice(2));
         weights.set(name, Number.isFinite(weight) ? weight : 0);
     }
-    return weights.get(coding) ?? weights.get('*') ?? 0;
+    return (coding) => weights.get(coding) ?? weights.get('*') ?? 0;
 }
 
 // The file's compressed copies inside the folder, each with its size. The build writes them after
@@ -109,10 +109,11 @@ function compressedCopies(file, fileStats) {
 // What to send for the file: the compressed copy the request takes most, else the file itself.
 function representation(request, file, stats) {
     const copies = compressedCopies(file, stats);
+    const takes = weightsOf(request.headers['accept-encoding']);
     let chosen = { file, stats };
     let weight = 0;
     for (const copy of copies) {
-        const taken = takes(request.headers['accept-encoding'], copy.coding);
+        const taken = takes(copy.coding);
         if (taken > weight) {
             chosen = copy;
             weight = taken;
