@@ -44,10 +44,12 @@ mergeInto(LibraryManager.library, {
         for (const index of now.keys()) {
           const held = before.get(index) ?? new Set();
           const fresh = Array.from(now.get(index)).filter((button) => !held.has(button));
-          if (fresh.length > 0 && PlonkoTime.goOn()) {
-            PlonkoPads.wentOn.set(index, new Set(fresh));
-            return;
-          }
+          if (fresh.length === 0) continue;
+          // Kept from the game before its clock goes on (as it does: the game waits, above): the
+          // frame that the wait lets go may run within goOn() itself, and read the gamepads there.
+          PlonkoPads.wentOn.set(index, new Set(fresh));
+          PlonkoTime.goOn();
+          return;
         }
         before = now;
         PlonkoPads.watching = setTimeout(look, PlonkoPads.WATCH_EVERY_MS);
